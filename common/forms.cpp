@@ -1,0 +1,108 @@
+#include "forms.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace hororo {
+
+QFont MakeFont(const QString& family, int pixels, bool bold) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+Form::Form(QWidget* owner) : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags{}) {}
+
+void Form::SetupWindow(const QString& caption, int clientWidth, int clientHeight, const QFont& font,
+                       const QColor& face) {
+  setWindowTitle(caption);
+  setFont(font);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, face);
+  pal.setColor(QPalette::Button, colors::kBtnFace);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  resize(clientWidth, clientHeight);
+}
+
+void Form::ShowModeless() {
+  show();
+  raise();
+  activateWindow();
+}
+
+bool Form::event(QEvent* event) {
+  const bool result = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
+  return result;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && Application::MainForm() == this) QCoreApplication::quit();
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::WindowText, color);
+  pal.setColor(QPalette::Text, color);
+  pal.setColor(QPalette::ButtonText, color);
+  widget->setPalette(pal);
+}
+
+void SetNoTabStop(QWidget* widget) { widget->setFocusPolicy(Qt::ClickFocus); }
+
+QLabel* MakeLabel(QWidget* parent, int x, int y, const QString& text, const QFont& font, const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  SetTextColor(label, color);
+  label->move(x, y);
+  label->adjustSize();  // labels size themselves to their text
+  return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, int x, int y, int w, int h, const QString& text, const QFont& font,
+                  const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  SetTextColor(label, color);
+  label->setGeometry(x, y, w, h);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h, const QFont& font, const QString& text,
+                    bool readOnly, const QColor& color) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setFont(font);
+  edit->setReadOnly(readOnly);
+  SetTextColor(edit, color);
+  edit->setGeometry(x, y, w, h);
+  edit->setTextMargins(0, 0, 0, 0);
+  edit->setCursorPosition(0);
+  return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, int x, int y, int w, int h, const QString& caption, const QFont& font) {
+  auto* button = new QPushButton(caption, parent);
+  button->setFont(font);
+  button->setGeometry(x, y, w, h);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, int x, int y, int w, int h, const QString& caption, const QFont& font,
+                        bool checked) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setFont(font);
+  box->setChecked(checked);
+  box->setGeometry(x, y, w, h);
+  return box;
+}
+
+}  // namespace hororo

@@ -1,0 +1,93 @@
+#pragma once
+// Windows and controls placed the way the games lay them out: fixed client sizes,
+// controls at exact pixel places, fonts given by their pixel height.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <utility>
+
+#include "program.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace hororo {
+
+// Colours of the platform palette the windows name.
+namespace colors {
+inline const QColor kBtnFace{240, 240, 240};
+inline const QColor kNavy{0, 0, 128};
+inline const QColor kBlue{0, 0, 255};
+inline const QColor kGreen{0, 128, 0};
+inline const QColor kRed{255, 0, 0};
+inline const QColor kBlack{0, 0, 0};
+inline const QColor kWhite{255, 255, 255};
+inline const QColor kGray{128, 128, 128};
+inline const QColor kSilver{192, 192, 192};
+inline const QColor kTeal{0, 128, 128};
+inline const QColor kOlive{128, 128, 0};
+}  // namespace colors
+
+// Font family names as the windows ask for them (see RegisterFontSubstitutes).
+namespace fonts {
+inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
+inline const QString kTahoma = QStringLiteral("Tahoma");
+}  // namespace fonts
+
+// A font of the given family whose characters are `pixels` high.
+QFont MakeFont(const QString& family, int pixels, bool bold = false);
+
+// A top-level window of the pack. Creation and activation handlers run guarded;
+// closing the main window ends the program.
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form(QWidget* owner = nullptr);
+
+  // Caption exactly as given, client area fixed at its design size (the frame may
+  // still be resized; nothing stretches), form font and face colour.
+  void SetupWindow(const QString& caption, int clientWidth, int clientHeight, const QFont& font,
+                   const QColor& face = colors::kBtnFace);
+
+  // Shows the window modelessly, or brings it to the front when already shown.
+  void ShowModeless();
+
+  // Runs once, right after construction (see CreateForm).
+  virtual void FormCreate() {}
+  // Runs every time the window becomes the active window.
+  virtual void FormActivate() {}
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// Makes a form and runs its creation handler guarded, as the application does at start.
+template <class T, class... Args>
+T* CreateForm(Args&&... args) {
+  T* form = new T(std::forward<Args>(args)...);
+  RunGuarded([form] { form->FormCreate(); });
+  return form;
+}
+
+// Control helpers: each places the control in `parent` at (x, y) with size w × h.
+QLabel* MakeLabel(QWidget* parent, int x, int y, const QString& text, const QFont& font,
+                  const QColor& color = colors::kBlack);
+QLabel* MakeLabel(QWidget* parent, int x, int y, int w, int h, const QString& text, const QFont& font,
+                  const QColor& color = colors::kBlack);
+QLineEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h, const QFont& font, const QString& text = {},
+                    bool readOnly = false, const QColor& color = colors::kBlack);
+QPushButton* MakeButton(QWidget* parent, int x, int y, int w, int h, const QString& caption, const QFont& font);
+QCheckBox* MakeCheckBox(QWidget* parent, int x, int y, int w, int h, const QString& caption, const QFont& font,
+                        bool checked);
+// Sets the colour of a control's text.
+void SetTextColor(QWidget* widget, const QColor& color);
+// Keeps a control out of the Tab chain (it can still get the focus from code or the mouse).
+void SetNoTabStop(QWidget* widget);
+
+}  // namespace hororo

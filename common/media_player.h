@@ -1,0 +1,95 @@
+#pragma once
+// The invisible media player of the games (wave sounds only).
+//
+// - The file name is a plain setting.
+// - Open() is synchronous: it closes the file loaded before (a running play ends
+//   as nvAborted) and raises Error with a clear message when the file is missing
+//   or is not a playable PCM wave file.
+// - Play() returns at once. It starts from the beginning when the position stands
+//   at the end (auto-rewind), lets a running play of the loaded file go on (the
+//   running play's notification becomes nvSuperseded) and asks for a completion
+//   notification. Play() without an open file raises Error.
+// - Stop() halts and keeps the position (the running play ends as nvAborted).
+// - NotifyValue() is nvSuccessful before any notification, then the result of the
+//   last one. Notifications are delivered on the user-interface thread between
+//   events (queued), never inside the call that caused them.
+//
+// Sound goes out through an AudioOutput; the real one is made lazily on the first
+// play, so a program that never plays pays nothing for the sound system at start.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace hororo {
+
+enum class NotifyValue { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+
+// What the player needs of a sound output. Tests provide a fake.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  // Loads a file that the player has already checked (absolute path).
+  virtual void Load(const QString& path) = 0;
+  // Drops the loaded file, stopping any play.
+  virtual void Unload() = 0;
+  // Starts playing the loaded file from the given position in milliseconds.
+  virtual void Play(qint64 positionMs) = 0;
+  // Halts the play and returns the position reached, in milliseconds.
+  virtual qint64 Pause() = 0;
+
+  // Set by the player; the output calls them on the user-interface thread.
+  std::function<void()> onEnd;                      // a play reached the end of the file
+  std::function<void(const QString&)> onFailure;   // the device failed during a play
+};
+
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+
+// The Qt Multimedia output (QMediaPlayer + QAudioOutput on the GStreamer backend).
+std::unique_ptr<AudioOutput> MakeQtAudioOutput();
+
+class MediaPlayer : public QObject {
+  Q_OBJECT
+ public:
+  // With no factory the Qt Multimedia output is used.
+  explicit MediaPlayer(QObject* parent = nullptr, AudioOutputFactory factory = {});
+  ~MediaPlayer() override;
+
+  void SetFileName(const QString& name) { fileName_ = name; }
+  const QString& FileName() const { return fileName_; }
+
+  void Open();
+  void Play();
+  void Stop();
+  void Close();
+
+  NotifyValue GetNotifyValue() const { return notifyValue_; }
+  bool IsOpen() const { return open_; }
+  bool IsPlaying() const { return playing_; }
+  // The loaded file's length and the current position, in milliseconds.
+  qint64 Length() const { return lengthMs_; }
+  qint64 Position() const { return positionMs_; }
+
+ signals:
+  // Emitted after NotifyValue() has taken a new value.
+  void notified(hororo::NotifyValue value);
+
+ private:
+  AudioOutput& Output();
+  void Notify(NotifyValue value);
+  void OnEnd();
+  void OnFailure(const QString& message);
+
+  AudioOutputFactory factory_;
+  std::unique_ptr<AudioOutput> output_;
+  QString fileName_;
+  QString loadedPath_;
+  bool open_ = false;
+  bool playing_ = false;
+  bool outputLoaded_ = false;
+  qint64 lengthMs_ = 0;
+  qint64 positionMs_ = 0;
+  NotifyValue notifyValue_ = NotifyValue::nvSuccessful;
+};
+
+}  // namespace hororo

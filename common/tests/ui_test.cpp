@@ -1,0 +1,178 @@
+// The standard error box, the guard around handlers, the main-window rule and picture boxes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "error.h"
+#include "forms.h"
+#include "message_box.h"
+#include "message_box_recorder.h"
+#include "mouse.h"
+#include "picture_box.h"
+#include "program.h"
+
+namespace hororo {
+namespace {
+
+using testing::MessageBoxRecorder;
+
+TEST(ErrorBoxText, AddsFullStopOnlyAfterCharactersAboveIt) {
+  const std::vector<std::pair<QString, QString>> cases = {
+      {"abc", "abc."},       {"abc.", "abc."}, {"abc ", "abc "},       {"ok!", "ok!"},
+      {"(x)", "(x)"},        {"", ""},         {"'a' は整数ではありません", "'a' は整数ではありません."},
+      {"line/", "line/."},   {"x-", "x-"},     {"x,", "x,"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(ErrorBoxText(in), out) << in.toStdString();
+}
+
+TEST(Guard, ErrorInAClickHandlerShowsTheBoxAndTheProgramGoesOn) {
+  MessageBoxRecorder boxes;
+  SetAppTitle(QStringLiteral("ずなくり"));
+  QPushButton button;
+  int before = 0, after = 0;
+  QObject::connect(&button, &QPushButton::clicked, &button, Guard0([&] {
+                     ++before;
+                     throw Error("'x' は整数ではありません");
+                     ++after;
+                   }));
+  button.click();
+  button.click();
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 0);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  const auto& box = boxes.Boxes()[0];
+  EXPECT_EQ(box.title, QStringLiteral("ずなくり"));
+  EXPECT_EQ(box.text, QStringLiteral("'x' は整数ではありません."));
+  EXPECT_EQ(box.icon, MessageBoxRequest::Icon::Error);
+  EXPECT_EQ(box.buttons, QStringList{"OK"});
+}
+
+TEST(Guard, ErrorInATimerHandlerIsShownToo) {
+  MessageBoxRecorder boxes;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &timer, Guard0([] { throw Error("timer failed."); }));
+  timer.start(1);
+  QTRY_COMPARE(boxes.Boxes().size(), size_t{1});
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("timer failed."));
+}
+
+class ThrowingForm : public Form {
+ public:
+  int activations = 0;
+  bool createdFully = false;
+  void FormCreate() override {
+    throw Error("create failed");
+    createdFully = true;
+  }
+  void FormActivate() override {
+    ++activations;
+    throw Error("activate failed");
+  }
+};
+
+TEST(Form, CreationAndActivationRunGuarded) {
+  MessageBoxRecorder boxes;
+  auto* form = CreateForm<ThrowingForm>();
+  EXPECT_FALSE(form->createdFully);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("create failed."));
+  form->show();
+  QApplication::setActiveWindow(form);
+  QTRY_VERIFY(form->activations >= 1);
+  EXPECT_GE(boxes.Boxes().size(), 2u);
+  delete form;
+}
+
+TEST(Form, ClosingTheMainWindowEndsTheEventLoopWhileAnotherWindowIsOpen) {
+  Form main;
+  Form other;
+  main.SetupWindow(QStringLiteral("メイン Ver 2.00"), 300, 200, MakeFont(fonts::kPGothic, 12));
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("メイン Ver 2.00"));
+  EXPECT_EQ(main.size(), QSize(300, 200));
+  Application::SetMainForm(&main);
+  main.show();
+  other.show();
+  QTimer::singleShot(0, &main, [&] { main.close(); });
+  QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // safety net
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  Application::SetMainForm(nullptr);
+}
+
+TEST(Fonts, WindowsNamesMapOntoInstalledFaces) {
+  RegisterFontSubstitutes();
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kPGothic, 12)).family(), QStringLiteral("IPAPGothic"));
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kGothic, 12)).family(), QStringLiteral("IPAGothic"));
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kMincho, 12)).family(), QStringLiteral("IPAMincho"));
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kTahoma, 12)).family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(MakeFont(fonts::kTahoma, 27).pixelSize(), 27);
+}
+
+class PictureBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir_.filePath("red.bmp"), "BMP"));
+    ASSERT_TRUE(image.save(dir_.filePath("red.jpg"), "JPG"));
+    QFile junk(dir_.filePath("junk.jpg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PictureBoxTest, LoadsAtItsOwnSizeAndCopies) {
+  PictureBox box(nullptr, 0, 0, 55, 65);
+  box.LoadFromFile(dir_.filePath("red.bmp"));
+  EXPECT_EQ(box.Picture().size(), QSize(20, 10));
+  box.LoadFromFile(dir_.filePath("red.jpg"));
+  EXPECT_EQ(box.size(), QSize(55, 65));
+  PictureBox other;
+  other.CopyFrom(box);
+  EXPECT_EQ(other.Picture().size(), QSize(20, 10));
+  // Drawn from the top-left corner without stretching: the rest of the box stays empty.
+  box.show();
+  const QImage shot = box.grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(5, 5)).red() > 200, true);
+}
+
+TEST_F(PictureBoxTest, MissingOrBrokenFileRaisesAnErrorNamingIt) {
+  PictureBox box;
+  for (const QString& name : {QStringLiteral("nothere.jpg"), QStringLiteral("junk.jpg")}) {
+    try {
+      box.LoadFromFile(dir_.filePath(name));
+      ADD_FAILURE() << "loaded " << name.toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(name)) << e.what();
+    }
+  }
+}
+
+TEST(PictureBoxClicks, DoubleClickIsOneClickThenOneDoubleClick) {
+  PictureBox box(nullptr, 0, 0, 55, 65);
+  box.show();
+  int clicks = 0, doubles = 0;
+  QObject::connect(&box, &PictureBox::clicked, [&] { ++clicks; });
+  QObject::connect(&box, &PictureBox::doubleClicked, [&] { ++doubles; });
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 1);
+  testing::DoubleClick(&box, QPoint(10, 10));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(doubles, 1);
+  QTest::mouseClick(&box, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 2);
+  // A release outside the box is no click.
+  QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(80, 80));
+  EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
+}  // namespace hororo
