@@ -1,0 +1,60 @@
+#include "file_run.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <cerrno>
+#include <cstring>
+
+#include "error.h"
+
+namespace {
+
+[[noreturn]] void RaiseSystemError(int code) {
+  throw hororo::Error(QString::fromLocal8Bit(std::strerror(code)).toStdString());
+}
+
+bool IsNativeProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
+
+void StartNative(const QFileInfo& file) {
+  QProcess process;
+  process.setProgram(file.absoluteFilePath());
+  process.setArguments({});
+  // An empty working folder lets the new process inherit the launcher's.
+  if (!process.startDetached()) {
+    const QString reason = process.errorString();
+    if (reason.isEmpty()) RaiseSystemError(ENOEXEC);
+    throw hororo::Error(reason.toStdString());
+  }
+}
+
+}  // namespace
+
+void TFileRun::Execute() const {
+  const QDir here = QDir::current();
+  const QFileInfo named(here.filePath(FileName));
+  if (FileName.isEmpty()) RaiseSystemError(ENOENT);
+
+  if (named.exists()) {
+    if (IsNativeProgram(named)) {
+      StartNative(named);
+      return;
+    }
+    if (named.isFile()) {
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath()))) RaiseSystemError(ENOEXEC);
+      return;
+    }
+    RaiseSystemError(EACCES);  // a folder or some other non-file
+  }
+
+  if (FileName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
+    const QFileInfo native(here.filePath(FileName.chopped(4)));
+    if (IsNativeProgram(native)) {
+      StartNative(native);
+      return;
+    }
+  }
+  RaiseSystemError(ENOENT);
+}

@@ -1,0 +1,102 @@
+#include "launch_menu.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <memory>
+
+#include "file_run.h"
+
+const std::array<LaunchRow, 10> kLaunchRows = {{
+    {u"ドリメン", u"dorimen.exe"},
+    {u"セッコラ", u"sekkora.exe"},
+    {u"ヨマル", u"yomaru.exe"},
+    {u"ズナクリ", u"zunaku.exe"},
+    {u"ニポテ", u"nipote.exe"},
+    {u"コバル", u"kobaru.exe"},
+    {u"ミルボ", u"mirubo.exe"},
+    {u"ワブキ", u"wabuki.exe"},
+    {u"フサロ", u"fusaro.exe"},
+    {u"ポッケリ", u"pokkeri.exe"},
+}};
+
+void RowButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  QRadioButton::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+namespace {
+// Place and size of each row on the panel, [1..10]. The right column shows rows
+// 6, 7, 9, 8 and 10 from the top.
+struct RowPlace {
+  int x, y, w, h;
+};
+constexpr std::array<RowPlace, 11> kRowPlaces = {{
+    {0, 0, 0, 0},
+    {24, 89, 537, 25},
+    {24, 151, 537, 25},
+    {24, 211, 537, 25},
+    {24, 284, 561, 25},
+    {24, 363, 537, 25},
+    {352, 89, 537, 25},
+    {352, 151, 537, 25},
+    {352, 280, 473, 33},
+    {352, 207, 369, 32},
+    {352, 363, 185, 25},
+}};
+}  // namespace
+
+TForm2::TForm2() {
+  using hororo::MakeFont;
+  using hororo::fonts::kTahoma;
+  SetupWindow(QStringLiteral("ホロロ　Ver1.10"), 646, 517, MakeFont(kTahoma, 11));
+
+  Panel1 = new QFrame(this);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setGeometry(25, 4, 608, 429);
+
+  Label1 = hororo::MakeLabel(Panel1, 53, 16, QStringLiteral("ホロロ起動メニュー"), MakeFont(kTahoma, 40));
+
+  // All ten rows share one parent, so they form one group with exactly one row checked.
+  const QFont rowFont = MakeFont(kTahoma, 27);
+  for (int n = 1; n <= 10; ++n) {
+    auto* row = new RowButton(QString::fromUtf16(kLaunchRows[n - 1].caption), Panel1);
+    row->setFont(rowFont);
+    const auto& p = kRowPlaces[n];
+    row->setGeometry(p.x, p.y, p.w, p.h);
+    RadioButton[n] = row;
+  }
+  // The left column's rows reach under the right column: the right column lies on
+  // top so that its rows get their own clicks.
+  for (int n : {6, 7, 9, 8, 10}) RadioButton[n]->raise();
+
+  const QFont buttonFont = MakeFont(kTahoma, 16, true);
+  Button1 = hororo::MakeButton(this, 25, 439, 305, 65, QStringLiteral("上でえらんだソフトをうごかす"), buttonFont);
+  Button2 = hororo::MakeButton(this, 393, 439, 153, 65, QStringLiteral("とじる"), buttonFont);
+  RadioButton[1]->setChecked(true);
+
+  for (int n = 1; n <= 10; ++n) {
+    connect(RadioButton[n], &QRadioButton::toggled, this, hororo::Guard([this, n](bool checked) {
+              if (checked) RadioButtonClick(n);
+            }));
+    connect(RadioButton[n], &RowButton::doubleClicked, this, hororo::Guard0([this] { Button1Click(); }));
+  }
+  connect(Button1, &QPushButton::clicked, this, hororo::Guard0([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, hororo::Guard0([this] { Button2Click(); }));
+  Button1->setFocus();
+}
+
+void TForm2::FormCreate() { select = 1; }
+
+void TForm2::RadioButtonClick(int row) { select = row; }
+
+void TForm2::Button1Click() {
+  if (select < 1 || select > 10) return;
+  // The action lives for this click only and is freed also when it fails.
+  auto action = std::make_unique<TFileRun>();
+  action->FileName = QString::fromUtf16(kLaunchRows[select - 1].program);
+  action->Execute();
+}
+
+void TForm2::Button2Click() { close(); }

@@ -1,0 +1,137 @@
+// The launch menu: row choice, starting programs in the working folder, errors.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "error.h"
+#include "file_run.h"
+#include "launch_menu.h"
+#include "message_box_recorder.h"
+#include "mouse.h"
+
+namespace {
+
+using hororo::testing::MessageBoxRecorder;
+
+// A temporary working folder holding copies of the probe program under game names.
+class LaunchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    form_ = hororo::CreateForm<TForm2>();
+    form_->show();
+  }
+  void TearDown() override {
+    delete form_;
+    QDir::setCurrent(old_);
+  }
+  void AddProgram(const QString& name) {
+    const QString probe = QStringLiteral(LAUNCH_PROBE);
+    ASSERT_TRUE(QFile::copy(probe, dir_.filePath(name)));
+    QFile(dir_.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // Each started probe leaves one record: name, working folder, argument count.
+  QList<QStringList> Records() const {
+    QList<QStringList> records;
+    for (const QString& f : QDir(dir_.path()).entryList({QStringLiteral("probe-*.txt")}, QDir::Files)) {
+      QFile file(dir_.filePath(f));
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+      if (lines.size() == 3) records.append(lines);
+    }
+    return records;
+  }
+  void WaitForRecords(int count) { QTRY_COMPARE_WITH_TIMEOUT(Records().size(), count, 10000); }
+
+  QTemporaryDir dir_;
+  QString old_;
+  TForm2* form_ = nullptr;
+};
+
+TEST_F(LaunchFolder, WindowShowsTheTenRowsWithRowOneChosen) {
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("ホロロ　Ver1.10"));
+  EXPECT_EQ(form_->size(), QSize(646, 517));
+  EXPECT_EQ(form_->select, 1);
+  EXPECT_TRUE(form_->RadioButton[1]->isChecked());
+  EXPECT_EQ(form_->RadioButton[9]->text(), QStringLiteral("フサロ"));
+  EXPECT_EQ(form_->RadioButton[9]->geometry(), QRect(352, 207, 369, 32));
+  EXPECT_EQ(form_->Button1->text(), QStringLiteral("上でえらんだソフトをうごかす"));
+  EXPECT_EQ(form_->Label1->text(), QStringLiteral("ホロロ起動メニュー"));
+}
+
+TEST_F(LaunchFolder, ClickingARowChoosesIt) {
+  for (int n : {9, 2, 10, 1, 6}) {
+    QTest::mouseClick(form_->RadioButton[n], Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_EQ(form_->select, n);
+    EXPECT_TRUE(form_->RadioButton[n]->isChecked());
+  }
+}
+
+TEST_F(LaunchFolder, StartRunsTheChosenRowInTheWorkingFolderWithNoArguments) {
+  AddProgram(QStringLiteral("fusaro.exe"));  // the exact name from the row table
+  QTest::mouseClick(form_->RadioButton[9], Qt::LeftButton, {}, QPoint(8, 12));
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);  // a second press makes a second process
+  WaitForRecords(2);
+  for (const QStringList& r : Records()) {
+    EXPECT_EQ(r[0], QStringLiteral("fusaro.exe"));
+    EXPECT_EQ(QDir(r[1]).canonicalPath(), QDir(dir_.path()).canonicalPath());
+    EXPECT_EQ(r[2], QStringLiteral("0"));
+  }
+}
+
+TEST_F(LaunchFolder, ExeNameFallsBackToTheNativeProgramWithoutExe) {
+  AddProgram(QStringLiteral("dorimen"));
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);  // row 1 without choosing anything
+  WaitForRecords(1);
+  EXPECT_EQ(Records()[0][0], QStringLiteral("dorimen"));
+}
+
+TEST_F(LaunchFolder, DoubleClickStartsTheDoubleClickedRow) {
+  AddProgram(QStringLiteral("mirubo"));
+  AddProgram(QStringLiteral("sekkora"));
+  QTest::mouseClick(form_->RadioButton[2], Qt::LeftButton, {}, QPoint(8, 12));
+  hororo::testing::DoubleClick(form_->RadioButton[7], QPoint(8, 12));
+  WaitForRecords(1);
+  EXPECT_EQ(Records()[0][0], QStringLiteral("mirubo"));
+  EXPECT_EQ(form_->select, 7);
+  EXPECT_TRUE(form_->RadioButton[7]->isChecked());
+}
+
+TEST_F(LaunchFolder, MissingProgramShowsTheSystemErrorAndTheLauncherGoesOn) {
+  MessageBoxRecorder boxes;
+  hororo::SetAppTitle(QStringLiteral("ホロロ起動メニュー"));
+  QTest::mouseClick(form_->RadioButton[8], Qt::LeftButton, {}, QPoint(8, 12));
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("ホロロ起動メニュー"));
+  EXPECT_EQ(boxes.Boxes()[0].text, hororo::ErrorBoxText(QString::fromLocal8Bit(std::strerror(ENOENT))));
+  EXPECT_EQ(boxes.Boxes()[0].icon, hororo::MessageBoxRequest::Icon::Error);
+  EXPECT_EQ(form_->select, 8);
+
+  AddProgram(QStringLiteral("zunaku"));
+  QTest::mouseClick(form_->RadioButton[4], Qt::LeftButton, {}, QPoint(8, 12));
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  WaitForRecords(1);
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(LaunchFolder, NameIsNeverRunThroughAShell) {
+  MessageBoxRecorder boxes;
+  TFileRun action;
+  action.FileName = QStringLiteral("x.exe; touch pwned");
+  EXPECT_THROW(action.Execute(), hororo::Error);
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("pwned"))));
+}
+
+}  // namespace
