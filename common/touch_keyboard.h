@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <array>
+
+class QAbstractButton;
 
 namespace hororo {
 
@@ -15,7 +18,11 @@ class TouchKeyboard : public QWidget {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Decimal, Divide, Multiply, Subtract, Add, Enter, Backspace
   };
+  static constexpr int kKeyCount = static_cast<int>(Key::Backspace) + 1;
 
+  // A keypad placed in `parent` at (x, y), w × h, its keys filling the box. Without a
+  // parent it is a tool window that never takes the activation from the window
+  // being typed into.
   TouchKeyboard(QWidget* parent, int x, int y, int w, int h);
 
   // Replaces a key's caption (an empty caption is allowed).
@@ -23,8 +30,30 @@ class TouchKeyboard : public QWidget {
   QString Caption(Key key) const;
   // Key face colours, a gradient from top to bottom.
   void SetGradient(const QColor& from, const QColor& to);
+  QColor GradientFrom() const { return gradientFrom_; }
+  QColor GradientTo() const { return gradientTo_; }
   // The key's button, for tests and for placing it on screen.
   QWidget* KeyButton(Key key) const;
+
+  // Sends the key to the control that has the keyboard focus, as a press and a
+  // release; does nothing when no control has the focus. The keys call this.
+  void PressKey(Key key);
+
+  // What a key sends: its key code and its text.
+  static Qt::Key QtKey(Key key);
+  static QString KeyText(Key key);
+  // The caption a key has until SetCaption replaces it.
+  static QString DefaultCaption(Key key);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void LayoutKeys();
+
+  std::array<QAbstractButton*, kKeyCount> keys_{};
+  QColor gradientFrom_;
+  QColor gradientTo_;
 };
 
 }  // namespace hororo
