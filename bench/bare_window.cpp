@@ -1,0 +1,16 @@
+// The smallest program built the way the pack's programs are: the application
+// object, one form with a caption and a client size, shown. The start-up benchmark
+// measures every program against it.
+#include "forms.h"
+#include "program.h"
+
+int main(int argc, char** argv) {
+  hororo::Application app(argc, argv, QStringLiteral("ベンチ"));
+  auto* form = hororo::CreateForm<hororo::Form>();
+  form->SetupWindow(QStringLiteral("ベンチ"), 640, 480, hororo::MakeFont(hororo::fonts::kPGothic, 12));
+  hororo::Application::SetMainForm(form);
+  form->show();
+  const int result = app.exec();
+  delete form;
+  return result;
+}
