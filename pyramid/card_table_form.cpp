@@ -1,0 +1,290 @@
+#include "card_table_form.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "message_box.h"
+#include "problem_dialog_form.h"
+#include "rabbit_face.h"
+
+namespace pyramid {
+
+using hororo::Guard0;
+using hororo::MakeFont;
+namespace colors = hororo::colors;
+namespace fonts = hororo::fonts;
+
+namespace {
+const QString kCardBack = QStringLiteral("usabase.jpg");
+const QString kPickPrompt = QStringLiteral("ふだをくりっくしてね");
+
+QString Number(int value) { return QString::number(value); }
+
+// Top-left corner of a place: row r, j-th from the right. Three boxes at the
+// left-hand end of the lower rows sit 8 pixels further right.
+QPoint PlaceCorner(int place) {
+  const int row = PyramidGame::RowOf(place);
+  const int j = place - row * (row - 1) / 2;
+  int x = 312 + 40 * (row - 1) - 80 * (j - 1);
+  const int y = 16 + 48 * (row - 1);
+  if (place == 15 || place == 21 || place == 28) x += 8;
+  return {x, y};
+}
+}  // namespace
+
+QString CardFileName(int value, bool highlighted) {
+  return (highlighted ? QStringLiteral("r") : QString()) + Number(value) + QStringLiteral(".jpg");
+}
+
+TForm1::TForm1(hororo::RandomSource& random, hororo::AudioOutputFactory audio) : game_(random) {
+  SetupWindow(QStringLiteral("ずなくり Ver 2.00"), 690, 484, MakeFont(fonts::kPGothic, 12));
+  const QFont plain = MakeFont(fonts::kPGothic, 12);
+
+  // Labels first: the windowed controls are drawn over them.
+  Label[2] = hororo::MakeLabel(this, 32, 56, QStringLiteral("さいこうてん"), plain, colors::kBlue);
+  Label[1] = hororo::MakeLabel(this, 32, 80, QStringLiteral("とくてん"), MakeFont(fonts::kPGothic, 16, true),
+                               colors::kBlue);
+  Label[8] = hororo::MakeLabel(this, 576, 8, QStringLiteral("てふだ"), MakeFont(fonts::kPGothic, 16, true),
+                               colors::kBlue);
+  Label[9] = hororo::MakeLabel(this, 536, 32, QStringLiteral("だぶるくりっくでめくれます"), plain, colors::kNavy);
+  Label[3] = hororo::MakeLabel(this, 552, 120, QStringLiteral("てふだの　まいすう"), plain, colors::kBlue);
+  Label[4] = hororo::MakeLabel(
+      this, 8, 384,
+      QStringLiteral("けいさんすると　こたえになるふだを　２まい、じゅんに　くりっくして　けしてください。 "
+                     "ほかのふだに　かくれているふだは　けせません。"),
+      plain, colors::kNavy);
+  Label[5] = hororo::MakeLabel(
+      this, 8, 400,
+      QStringLiteral("２まいのふだは、どちらを　さきに　くりっくしても　いいです。　"
+                     "くりっくしたふだを　もういちど　くりっくすると、とりけせます。"),
+      plain, colors::kNavy);
+  Label[6] = hororo::MakeLabel(
+      this, 8, 416,
+      QStringLiteral("てふだは、だぶるくりっくするか、めくるぼたんで　めくれます。てふだどうしでは　けせません。"),
+      plain, colors::kNavy);
+  Label[7] = hororo::MakeLabel(this, 8, 432,
+                               QStringLiteral("てふだを　つかわないで　こたえをだすと、てんがよくなります。"), plain,
+                               colors::kNavy);
+
+  Edit3 = hororo::MakeEdit(this, 16, 16, 281, 24, MakeFont(fonts::kPGothic, 16, true),
+                           QStringLiteral("こんにちは。ずなくりです。"), true, colors::kNavy);
+  Edit5 = hororo::MakeEdit(this, 96, 56, 81, 20, plain, QStringLiteral(" 0"), true);
+  Edit4 = hororo::MakeEdit(this, 96, 80, 81, 35, MakeFont(fonts::kPGothic, 27, true), {}, true, colors::kBlue);
+  Edit6 = hororo::MakeEdit(this, 8, 128, 169, 21, MakeFont(fonts::kPGothic, 13), {}, false, colors::kBlue);
+
+  // The pyramid, created in place order so that a higher-numbered box lies over
+  // the lower corners of the two boxes it covers and takes the clicks there.
+  for (int place = 1; place <= kPlaceCount; ++place) {
+    const QPoint corner = PlaceCorner(place);
+    Image[place] = new hororo::PictureBox(this, corner.x(), corner.y(), 55, 65);
+    Image[place]->setObjectName(QStringLiteral("Image%1").arg(place));
+    connect(Image[place], &hororo::PictureBox::clicked, this, Guard0([this, place] { ImageClick(place); }));
+  }
+  Image[29] = new hororo::PictureBox(this, 536, 48, 55, 65);
+  Image[30] = new hororo::PictureBox(this, 616, 48, 55, 65);
+  Image[31] = new hororo::PictureBox(this, 24, 160, 80, 80);
+  for (int n : {29, 30, 31}) Image[n]->setObjectName(QStringLiteral("Image%1").arg(n));
+  Image[31]->SetPicture(RabbitFace());
+  connect(Image[29], &hororo::PictureBox::clicked, this, Guard0([this] { Image29Click(); }));
+  connect(Image[30], &hororo::PictureBox::clicked, this, Guard0([this] { Image30Click(); }));
+  connect(Image[29], &hororo::PictureBox::doubleClicked, this, Guard0([this] { Image29DblClick(); }));
+  connect(Image[30], &hororo::PictureBox::doubleClicked, this, Guard0([this] { Image30DblClick(); }));
+
+  Edit1 = hororo::MakeEdit(this, 552, 136, 41, 20, plain, {}, true);
+  Edit2 = hororo::MakeEdit(this, 624, 136, 41, 20, plain, {}, true);
+  Button3 = hororo::MakeButton(this, 552, 160, 41, 49, QStringLiteral("めくる"), plain);
+  Button4 = hororo::MakeButton(this, 624, 160, 41, 49, QStringLiteral("めくる"), plain);
+  CheckBox1 = hororo::MakeCheckBox(this, 56, 450, 209, 17, QStringLiteral("かんせいしたらはくしゅする"),
+                                   MakeFont(fonts::kPGothic, 16), true);
+  Button2 = hororo::MakeButton(this, 480, 416, 113, 60, QStringLiteral("あたらしいもんだい"), plain);
+  Button1 = hororo::MakeButton(this, 608, 416, 73, 60, QStringLiteral("おしまい"), plain);
+  connect(Button3, &QPushButton::clicked, this, Guard0([this] { Image29DblClick(); }));
+  connect(Button4, &QPushButton::clicked, this, Guard0([this] { Image30DblClick(); }));
+  connect(Button2, &QPushButton::clicked, this, Guard0([this] { Button2Click(); }));
+  connect(Button1, &QPushButton::clicked, this, Guard0([this] { Button1Click(); }));
+
+  // Button2 comes first in the tab order and so has the focus when the window opens.
+  QWidget::setTabOrder(Button2, Button1);
+  QWidget::setTabOrder(Button1, Button3);
+  QWidget::setTabOrder(Button3, Button4);
+  QWidget::setTabOrder(Button4, CheckBox1);
+  QWidget::setTabOrder(CheckBox1, Edit6);
+  Button2->setFocus();
+
+  MediaPlayer1 = new hororo::MediaPlayer(this, std::move(audio));
+
+  Timer2 = new QTimer(this);
+  Timer2->setInterval(100);
+  connect(Timer2, &QTimer::timeout, this, Guard0([this] { Timer2Timer(); }));
+}
+
+void TForm1::FormCreate() {
+  game_.ResetGame();
+  DealPending = false;
+  Timer2->start();
+}
+
+void TForm1::FormActivate() {
+  if (!DealPending) return;
+  // Before the first accepted problem there is nothing to deal: the request
+  // stays pending until the dialog has accepted one.
+  if (!game_.HasProblem()) return;
+  // The dialog was just opened and has not been active yet: this activation is
+  // the desktop handing the focus back to this window after a message box, not
+  // a return from the dialog. (On the desktop the games were made for, that
+  // activation came before the dialog opened.)
+  if (dialog_ && dialog_->isVisible() && !dialog_->ActivatedSinceShown()) return;
+  DealPending = false;
+  game_.NewDeal();
+  ShowDeal();
+}
+
+void TForm1::ShowDeal() {
+  Edit2->setText(QStringLiteral("0"));
+  for (int place = 1; place <= kPlaceCount; ++place) {
+    Image[place]->setVisible(true);
+    ShowPlace(place, false);
+  }
+  Image[29]->LoadFromFile(CardFileName(game_.HandCard[game_.HandCount], false));
+  Image[30]->LoadFromFile(kCardBack);
+  Edit1->setText(Number(game_.HandCount));
+  const QString verb = game_.CalcKind == kAddition ? QStringLiteral("たすと") : QStringLiteral("ひくと");
+  Edit3->setText(verb + Number(game_.Target) + QStringLiteral("になるふだをくりっくしてね"));
+  Edit4->setText(Number(game_.Score));
+  Edit6->setText(kPickPrompt);
+}
+
+void TForm1::ShowPlace(int place, bool highlighted) {
+  Image[place]->LoadFromFile(CardFileName(game_.CardValue[place], highlighted));
+}
+
+hororo::PictureBox* TForm1::PileBox(Pile pile) const { return pile == Pile::Left ? Image[29] : Image[30]; }
+
+void TForm1::ShowCard(const PickedCard& card, bool highlighted) {
+  if (card.IsPlace())
+    Image[card.code]->LoadFromFile(CardFileName(card.value, highlighted));
+  else
+    PileBox(card.pile)->LoadFromFile(CardFileName(card.value, highlighted));
+}
+
+void TForm1::ShowPile(Pile pile) {
+  if (pile == Pile::Left) {
+    Image[29]->LoadFromFile(game_.LeftPileShowing() ? CardFileName(game_.HandCard[game_.LeftTop], false)
+                                                    : kCardBack);
+  } else {
+    Image[30]->LoadFromFile(game_.RightPileShowing() ? CardFileName(game_.HandCard[game_.RightTop], false)
+                                                     : kCardBack);
+  }
+}
+
+void TForm1::ShowCounts() {
+  Edit1->setText(Number(game_.LeftCount()));
+  Edit2->setText(Number(game_.RightCount()));
+}
+
+void TForm1::PlayCue(const QString& picture, const QString& sound) {
+  Image[31]->LoadFromFile(picture);
+  MediaPlayer1->SetFileName(sound);
+  MediaPlayer1->Open();
+  MediaPlayer1->Play();
+}
+
+void TForm1::ShowPickResult(const PickResult& result) {
+  switch (result.kind) {
+    case PickKind::Ignored:
+      return;
+    case PickKind::FirstPicked:
+      ShowCard(result.first, true);
+      Edit6->setText(kPickPrompt);
+      return;
+    default:
+      break;
+  }
+  ShowCard(result.second, true);
+  switch (result.kind) {
+    case PickKind::Cancelled:
+      ShowCard(result.first, false);
+      ShowCard(result.second, false);
+      break;
+    case PickKind::Correct:
+      Edit6->setText(QStringLiteral("そのとおり！"));
+      Edit4->setText(Number(game_.Score));
+      PlayCue(QStringLiteral("maru1.bmp"), QStringLiteral("maru1.wav"));
+      LeaveTable(result.first);
+      LeaveTable(result.second);
+      if (result.pyramidCleared) Complete(result.newRecord);
+      break;
+    case PickKind::Wrong:
+      Edit6->setText(QStringLiteral("ちがうよ！"));
+      Edit4->setText(Number(game_.Score));
+      PlayCue(QStringLiteral("batu1.bmp"), QStringLiteral("batu1.wav"));
+      ShowCard(result.first, false);
+      ShowCard(result.second, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::LeaveTable(const PickedCard& card) {
+  if (card.IsPlace()) {
+    Image[card.code]->setVisible(false);
+    return;
+  }
+  ShowPile(card.pile);
+  ShowCounts();
+}
+
+void TForm1::Complete(bool newRecord) {
+  Edit3->setText(QStringLiteral("かんせいです!"));
+  if (CheckBox1->isChecked()) {
+    MediaPlayer1->SetFileName(QStringLiteral("hakusyu2.wav"));
+    MediaPlayer1->Open();
+    MediaPlayer1->Play();
+  }
+  const QString question = QStringLiteral("おめでとう！") +
+                           (newRecord ? QStringLiteral("さいこうきろくです。") : QString()) +
+                           QStringLiteral("おなじこたえでもういちどやりますか？");
+  if (hororo::AskYesNo(QStringLiteral("確認"), question, this)) {
+    game_.PlayAgain();
+    Edit5->setText(Number(game_.BestScore));
+    ShowDeal();
+  } else {
+    game_.EndProblem();
+    Edit5->setText(QStringLiteral("0"));
+    if (dialog_) dialog_->ShowModeless();
+    DealPending = true;
+  }
+}
+
+void TForm1::ShowFlip(const FlipReport& report) {
+  if (!report.acted) return;
+  ShowPile(Pile::Left);
+  ShowPile(Pile::Right);
+  for (int code : {report.droppedFirst, report.droppedSecond})
+    if (code >= 1 && code <= kPlaceCount) ShowPlace(code, false);
+  if (report.moved) ShowCounts();
+}
+
+void TForm1::ImageClick(int place) { ShowPickResult(game_.PickPlace(place)); }
+void TForm1::Image29Click() { ShowPickResult(game_.PickLeftPile()); }
+void TForm1::Image30Click() { ShowPickResult(game_.PickRightPile()); }
+void TForm1::Image29DblClick() { ShowFlip(game_.FlipLeft()); }
+void TForm1::Image30DblClick() { ShowFlip(game_.FlipRight()); }
+
+void TForm1::Button1Click() { close(); }
+
+void TForm1::Button2Click() {
+  if (dialog_) dialog_->ShowModeless();
+  DealPending = true;
+}
+
+void TForm1::Timer2Timer() {
+  Timer2->stop();
+  Button2->click();
+}
+
+}  // namespace pyramid

@@ -1,0 +1,100 @@
+#include "problem_dialog_form.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "number_text.h"
+#include "program.h"
+
+namespace pyramid {
+
+using hororo::Guard0;
+using hororo::MakeFont;
+namespace colors = hororo::colors;
+namespace fonts = hororo::fonts;
+
+TForm2::TForm2(PyramidGame& game) : game_(game) {
+  SetupWindow(QStringLiteral("もんだいえらび"), 480, 532, MakeFont(fonts::kPGothic, 12));
+  const QFont large = MakeFont(fonts::kPGothic, 24);
+
+  // A radio group: a captioned frame whose items share its height evenly below the caption.
+  RadioGroup1 = new QGroupBox(QStringLiteral("どんなけいさんをやりますか？"), this);
+  RadioGroup1->setFont(large);
+  RadioGroup1->setGeometry(40, 8, 321, 122);
+  items_ = new QButtonGroup(this);
+  const QString captions[2] = {QStringLiteral("たしざん（こたえが２０まで）"),
+                               QStringLiteral("ひきざん（こたえが１０まで）")};
+  const int top = 30;
+  const int itemHeight = (122 - top - 4) / 2;
+  for (int i = 0; i < 2; ++i) {
+    RadioItem[i] = new QRadioButton(captions[i], RadioGroup1);
+    RadioItem[i]->setFont(large);
+    RadioItem[i]->setGeometry(8, top + i * itemHeight, 321 - 12, itemHeight);
+    items_->addButton(RadioItem[i], i);
+  }
+  RadioItem[0]->setChecked(true);
+
+  Label1 = hororo::MakeLabel(this, 24, 136, 353, 21, QStringLiteral("こたえがいくつになるようにしますか？"),
+                             MakeFont(fonts::kPGothic, 21, true));
+  Edit1 = hororo::MakeEdit(this, 112, 168, 105, 32, large, QStringLiteral("10"));
+  Button1 = hororo::MakeButton(this, 352, 163, 105, 54, QStringLiteral("これにきめます"), font());
+  connect(Button1, &QPushButton::clicked, this, Guard0([this] { Button1Click(); }));
+
+  TouchKeyboard1 = new hororo::TouchKeyboard(this, 8, 223, 464, 301);
+  TouchKeyboard1->SetGradient(colors::kGray, colors::kSilver);
+  TouchKeyboard1->SetCaption(hororo::TouchKeyboard::Key::Backspace, QStringLiteral("左をけす"));
+  TouchKeyboard1->SetCaption(hororo::TouchKeyboard::Key::Enter, QString());
+
+  // Edit1 comes first in the tab order and has the focus when the dialog first opens.
+  QWidget::setTabOrder(Edit1, Button1);
+  QWidget::setTabOrder(Button1, RadioItem[0]);
+  QWidget::setTabOrder(RadioItem[0], RadioItem[1]);
+  Edit1->setFocus();
+}
+
+int TForm2::ItemIndex() const { return items_->checkedId(); }
+
+void TForm2::SetItemIndex(int index) { RadioItem[index]->setChecked(true); }
+
+void TForm2::Button1Click() {
+  const int x = hororo::StrToInt(Edit1->text().toStdString());
+  if (x < 1) {
+    Edit1->setText(QStringLiteral("1"));
+    return;
+  }
+  // The kind is stored now, also when the number is refused below.
+  game_.CalcKind = ItemIndex();
+  if (x > 20 && game_.CalcKind == kAddition) {
+    Edit1->setText(QStringLiteral("20"));
+    return;
+  }
+  if (x > 10 && game_.CalcKind == kSubtraction) {
+    Edit1->setText(QStringLiteral("10"));
+    return;
+  }
+  game_.Target = hororo::StrToInt(Edit1->text().toStdString());
+  close();
+}
+
+void TForm2::FormActivate() { activatedSinceShown_ = true; }
+
+void TForm2::showEvent(QShowEvent* event) {
+  activatedSinceShown_ = false;
+  Form::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  Form::closeEvent(event);
+  // Closing the dialog hands the activation back to the card table, which then
+  // deals when a deal is pending.
+  if (!event->isAccepted()) return;
+  QWidget* main = hororo::Application::MainForm();
+  if (main && main != this && main->isVisible()) main->activateWindow();
+}
+
+}  // namespace pyramid

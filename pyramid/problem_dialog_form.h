@@ -1,0 +1,52 @@
+#pragma once
+// The problem dialog of the card-pyramid game: the child chooses addition or
+// subtraction and the number the pairs must make. It writes CalcKind and Target
+// into the game; the card table deals when it is next activated.
+#include "forms.h"
+#include "pyramid_game.h"
+#include "touch_keyboard.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace pyramid {
+
+class TForm2 : public hororo::Form {
+  Q_OBJECT
+ public:
+  explicit TForm2(PyramidGame& game);
+
+  void Button1Click();
+
+  // The chosen item of RadioGroup1: 0 addition, 1 subtraction.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
+  // False from the moment the dialog is shown until it first becomes the active
+  // window (see TForm1::FormActivate).
+  bool ActivatedSinceShown() const { return activatedSinceShown_; }
+
+  QGroupBox* RadioGroup1 = nullptr;
+  QRadioButton* RadioItem[2] = {nullptr, nullptr};
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  hororo::TouchKeyboard* TouchKeyboard1 = nullptr;
+
+  void FormActivate() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  PyramidGame& game_;
+  QButtonGroup* items_ = nullptr;
+  bool activatedSinceShown_ = false;
+};
+
+}  // namespace pyramid

@@ -1,0 +1,10 @@
+#pragma once
+// The card table's built-in picture: a friendly rabbit's face, 81 × 81 pixels,
+// drawn by the program itself.
+#include <QPixmap>
+
+namespace pyramid {
+
+QPixmap RabbitFace();
+
+}  // namespace pyramid

@@ -1,0 +1,537 @@
+// The card table and the problem dialog, driven headless with real input events.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+#include <deque>
+#include <memory>
+#include <ostream>
+
+#include "card_table_form.h"
+#include "deal_script.h"
+#include "message_box.h"
+#include "message_box_recorder.h"
+#include "mouse.h"
+#include "problem_dialog_form.h"
+#include "program.h"
+#include "scripted_random.h"
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace pyramid {
+namespace {
+
+using hororo::MessageBoxRequest;
+using hororo::testing::MessageBoxRecorder;
+using hororo::testing::ScriptedRandom;
+using testing::DealScript;
+using testing::WithBottomRow;
+
+// A sound output that plays nothing and notes the name of every file it is asked to play.
+class FakeAudio : public hororo::AudioOutput {
+ public:
+  explicit FakeAudio(std::vector<QString>& played) : played_(played) {}
+  void Load(const QString& path) override { loaded_ = QFileInfo(path).fileName(); }
+  void Unload() override { loaded_.clear(); }
+  void Play(qint64) override { played_.push_back(loaded_); }
+  qint64 Pause() override { return 0; }
+
+ private:
+  std::vector<QString>& played_;
+  QString loaded_;
+};
+
+// A short silent PCM wave file.
+void WriteWave(const QString& path) {
+  const quint32 rate = 8000, dataBytes = 800;
+  QByteArray bytes;
+  auto u32 = [&](quint32 v) { v = qToLittleEndian(v); bytes.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](quint16 v) { v = qToLittleEndian(v); bytes.append(reinterpret_cast<const char*>(&v), 2); };
+  bytes.append("RIFF");
+  u32(36 + dataBytes);
+  bytes.append("WAVEfmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  bytes.append("data");
+  u32(dataBytes);
+  bytes.append(QByteArray(dataBytes, '\0'));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// The card table and the dialog in a working folder with the game's picture and sound files.
+class CardTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldDir_ = QDir::currentPath();
+    QImage card(55, 65, QImage::Format_RGB32);
+    for (int v = 0; v <= 32; ++v) {
+      card.fill(QColor(200, 220, 255));
+      ASSERT_TRUE(card.save(dir_.filePath(CardFileName(v, false)), "JPG"));
+      card.fill(QColor(255, 230, 150));
+      ASSERT_TRUE(card.save(dir_.filePath(CardFileName(v, true)), "JPG"));
+    }
+    ASSERT_TRUE(card.save(dir_.filePath("usabase.jpg"), "JPG"));
+    QImage cue(80, 80, QImage::Format_RGB32);
+    cue.fill(Qt::red);
+    ASSERT_TRUE(cue.save(dir_.filePath("maru1.bmp"), "BMP"));
+    ASSERT_TRUE(cue.save(dir_.filePath("batu1.bmp"), "BMP"));
+    for (const char* sound : {"maru1.wav", "batu1.wav", "hakusyu2.wav"}) WriteWave(dir_.filePath(sound));
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+
+    form1 = hororo::CreateForm<TForm1>(random, [this] { return std::make_unique<FakeAudio>(played); });
+    form2 = hororo::CreateForm<TForm2>(form1->Game());
+    form1->SetProblemDialog(form2);
+    hororo::Application::SetMainForm(form1);
+  }
+
+  void TearDown() override {
+    hororo::Application::SetMainForm(nullptr);
+    delete form2;
+    delete form1;
+    QDir::setCurrent(oldDir_);
+  }
+
+  // Shows the card table without the start-up dialog.
+  void ShowTable() {
+    form1->Timer2->stop();
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
+  }
+
+  // Deals the given places as the card table does when it is activated with a deal pending.
+  void Deal(int kind, int target, const std::vector<int>& values,
+            const std::vector<std::pair<int, int>>& swaps = {}) {
+    game().CalcKind = kind;
+    game().Target = target;
+    random.Append(DealScript(values, swaps));
+    form1->DealPending = true;
+    form1->FormActivate();
+    ASSERT_FALSE(form1->DealPending);
+  }
+
+  // A click with the left button on a picture box, delivered through the window.
+  void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(27, 8)); }
+  void ClickPlace(int place) { Click(form1->Image[place]); }
+
+  QString Picture(int image) const { return form1->Image[image]->FileName(); }
+  PyramidGame& game() { return form1->Game(); }
+
+  // Clears an addition-2 deal whose places all hold 1: places 28..3 in pairs, then 2 and 1 with the left pile.
+  void ClearAdditionTwo() {
+    for (int n = 28; n >= 4; n -= 2) {
+      ClickPlace(n);
+      ClickPlace(n - 1);
+    }
+    for (int n : {2, 1}) {
+      ClickPlace(n);
+      Click(form1->Image[29]);
+    }
+  }
+
+  QTemporaryDir dir_;
+  QString oldDir_;
+  ScriptedRandom random;
+  std::vector<QString> played;
+  TForm1* form1 = nullptr;
+  TForm2* form2 = nullptr;
+};
+
+TEST_F(CardTableTest, StartUpOpensTheDialogAndDealsWhenTheTableIsActivatedAgain) {
+  MessageBoxRecorder boxes;
+  form1->show();
+  EXPECT_FALSE(form2->isVisible());
+  QTRY_VERIFY(form2->isVisible());
+  EXPECT_FALSE(form1->Timer2->isActive());
+  EXPECT_TRUE(form1->DealPending);
+  EXPECT_EQ(form1->Edit3->text(), QStringLiteral("こんにちは。ずなくりです。"));
+  EXPECT_EQ(form1->Edit5->text(), QStringLiteral(" 0"));
+  EXPECT_EQ(form2->Edit1->text(), QStringLiteral("10"));
+  QTRY_VERIFY(form2->isActiveWindow());
+  EXPECT_EQ(QApplication::focusWidget(), form2->Edit1);
+
+  // Before a problem has been accepted, activating the table deals nothing and the
+  // table ignores clicks; the request stays pending.
+  form1->activateWindow();
+  QTRY_VERIFY(form1->isActiveWindow());
+  EXPECT_TRUE(form1->DealPending);
+  EXPECT_EQ(game().HandCount, 0);
+  ClickPlace(22);
+  Click(form1->Image[29]);
+  form1->Button3->click();
+  form1->Button4->click();
+  EXPECT_TRUE(Picture(22).isEmpty());
+  EXPECT_TRUE(Picture(29).isEmpty());
+  EXPECT_EQ(game().PickCount, 0);
+
+  // The child types 7 and accepts: the dialog closes and the table deals.
+  form2->ShowModeless();
+  QTRY_VERIFY(form2->isActiveWindow());
+  form2->Edit1->selectAll();
+  QTest::keyClicks(form2->Edit1, "7");
+  std::vector<int> values;
+  for (int i = 0; i < 28; ++i) values.push_back(i % 7);
+  random.Append(DealScript(values));
+  QTest::mouseClick(form2->Button1, Qt::LeftButton);
+  EXPECT_FALSE(form2->isVisible());
+  QTRY_COMPARE(form1->Edit3->text(), QStringLiteral("たすと7になるふだをくりっくしてね"));
+  EXPECT_FALSE(form1->DealPending);
+  EXPECT_EQ(random.Reseeds(), 1);
+  EXPECT_EQ(form1->Edit1->text(), QStringLiteral("28"));
+  EXPECT_EQ(form1->Edit2->text(), QStringLiteral("0"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("0"));
+  EXPECT_EQ(form1->Edit5->text(), QStringLiteral(" 0"));
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("ふだをくりっくしてね"));
+  for (int p = 1; p <= 28; ++p) {
+    EXPECT_TRUE(form1->Image[p]->isVisible());
+    EXPECT_EQ(Picture(p), CardFileName((p - 1) % 7, false)) << p;
+  }
+  EXPECT_EQ(Picture(29), CardFileName(7 - 27 % 7, false));
+  EXPECT_EQ(Picture(30), QStringLiteral("usabase.jpg"));
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(CardTableTest, ControlsSitAtTheirPlacesAndACoveringCardTakesTheClick) {
+  ShowTable();
+  EXPECT_EQ(form1->windowTitle(), QStringLiteral("ずなくり Ver 2.00"));
+  EXPECT_EQ(form1->size(), QSize(690, 484));
+  const std::vector<std::pair<int, QPoint>> corners = {
+      {1, {312, 16}},  {2, {352, 64}},  {3, {272, 64}},  {11, {472, 208}}, {15, {160, 208}},
+      {21, {120, 256}}, {22, {552, 304}}, {27, {152, 304}}, {28, {80, 304}},  {29, {536, 48}},
+      {30, {616, 48}},  {31, {24, 160}}};
+  for (const auto& [n, corner] : corners) EXPECT_EQ(form1->Image[n]->pos(), corner) << n;
+  EXPECT_EQ(form1->Image[1]->size(), QSize(55, 65));
+  EXPECT_EQ(form1->Image[31]->size(), QSize(80, 80));
+  EXPECT_EQ(form1->Image[31]->Picture().size(), QSize(81, 81));
+  EXPECT_EQ(form1->Button2->geometry(), QRect(480, 416, 113, 60));
+  EXPECT_EQ(form1->Edit4->font().pixelSize(), 27);
+
+  Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
+  // Place 16 (at 512, 256) lies under place 22 (at 552, 304): the overlap belongs to 22.
+  hororo::testing::ClickAt(form1, QPoint(560, 312));
+  EXPECT_EQ(Picture(22), QStringLiteral("r3.jpg"));
+  EXPECT_EQ(Picture(16), QStringLiteral("6.jpg"));
+  // The uncovered part of place 16 is still a covered place: ignored, 22 stays picked.
+  hororo::testing::ClickAt(form1, QPoint(520, 262));
+  EXPECT_EQ(Picture(16), QStringLiteral("6.jpg"));
+  EXPECT_EQ(game().FirstPick, 22);
+  // A double click on a place is one click: it picks and does not take the pick back.
+  hororo::testing::DoubleClick(form1->Image[23], QPoint(27, 8));
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("そのとおり！"));
+}
+
+TEST_F(CardTableTest, PairsAreShownWithTheirFeedback) {
+  ShowTable();
+  Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
+  const QPixmap rabbit = form1->Image[31]->Picture();
+
+  ClickPlace(22);
+  EXPECT_EQ(Picture(22), QStringLiteral("r3.jpg"));
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("ふだをくりっくしてね"));
+  ClickPlace(23);
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("そのとおり！"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("30"));
+  EXPECT_FALSE(form1->Image[22]->isVisible());
+  EXPECT_FALSE(form1->Image[23]->isVisible());
+  EXPECT_EQ(Picture(31), QStringLiteral("maru1.bmp"));
+  EXPECT_EQ(played, std::vector<QString>{"maru1.wav"});
+
+  ClickPlace(24);
+  ClickPlace(25);
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("ちがうよ！"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("20"));
+  EXPECT_EQ(Picture(24), QStringLiteral("4.jpg"));
+  EXPECT_EQ(Picture(25), QStringLiteral("5.jpg"));
+  EXPECT_EQ(Picture(31), QStringLiteral("batu1.bmp"));
+  EXPECT_EQ(played.back(), QStringLiteral("batu1.wav"));
+
+  // Clicking a picked card again takes the pick back: the message, score and picture stay.
+  ClickPlace(26);
+  ClickPlace(26);
+  EXPECT_EQ(Picture(26), QStringLiteral("1.jpg"));
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("ふだをくりっくしてね"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("20"));
+  EXPECT_EQ(Picture(31), QStringLiteral("batu1.bmp"));
+  EXPECT_EQ(played.size(), 2u);
+
+  // A place with the left pile's card (4 + 6): the pile shows its next card.
+  ClickPlace(28);
+  Click(form1->Image[29]);
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("30"));
+  EXPECT_FALSE(form1->Image[28]->isVisible());
+  EXPECT_EQ(Picture(29), QStringLiteral("8.jpg"));  // entry 27: 10 - 2
+  EXPECT_EQ(form1->Edit1->text(), QStringLiteral("27"));
+  EXPECT_EQ(form1->Edit2->text(), QStringLiteral("0"));
+
+  // Three wrong pairs: the score goes below zero.
+  for (int i = 0; i < 4; ++i) {
+    ClickPlace(24);
+    ClickPlace(25);
+  }
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("-10"));
+
+  // A new deal keeps the last feedback picture and the best score line.
+  Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
+  EXPECT_EQ(Picture(31), QStringLiteral("batu1.bmp"));
+  EXPECT_EQ(form1->Edit5->text(), QStringLiteral(" 0"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("0"));
+  EXPECT_NE(form1->Image[31]->Picture().cacheKey(), rabbit.cacheKey());
+}
+
+TEST_F(CardTableTest, TurningThePiles) {
+  ShowTable();
+  Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
+
+  // Before the right pile has held a card, its button does nothing: the pick stays.
+  ClickPlace(22);
+  form1->Button4->click();
+  EXPECT_EQ(Picture(22), QStringLiteral("r3.jpg"));
+  EXPECT_EQ(game().PickCount, 1);
+  EXPECT_EQ(Picture(30), QStringLiteral("usabase.jpg"));
+  // The left button drops the pick.
+  form1->Button3->click();
+  EXPECT_EQ(Picture(22), QStringLiteral("3.jpg"));
+  EXPECT_EQ(game().PickCount, 0);
+  EXPECT_EQ(Picture(29), QStringLiteral("8.jpg"));
+  EXPECT_EQ(Picture(30), QStringLiteral("6.jpg"));
+  EXPECT_EQ(form1->Edit1->text(), QStringLiteral("27"));
+  EXPECT_EQ(form1->Edit2->text(), QStringLiteral("1"));
+
+  // A double click with nothing picked: picked by the click, dropped by the turn.
+  hororo::testing::DoubleClick(form1->Image[29], QPoint(27, 30));
+  EXPECT_EQ(game().PickCount, 0);
+  EXPECT_EQ(Picture(29), QStringLiteral("9.jpg"));  // entry 26: 10 - 1
+  EXPECT_EQ(Picture(30), QStringLiteral("8.jpg"));
+  EXPECT_EQ(form1->Edit1->text(), QStringLiteral("26"));
+  EXPECT_EQ(form1->Edit2->text(), QStringLiteral("2"));
+  EXPECT_TRUE(played.empty());
+
+  // With a place picked, the double click first judges it with the pile's card (1 + 9).
+  ClickPlace(26);
+  hororo::testing::DoubleClick(form1->Image[29], QPoint(27, 30));
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("そのとおり！"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("10"));
+  EXPECT_FALSE(form1->Image[26]->isVisible());
+  EXPECT_EQ(Picture(29), QStringLiteral("6.jpg"));  // entry 24 came up, entry 25 went right
+  EXPECT_EQ(Picture(30), QStringLiteral("5.jpg"));
+  EXPECT_EQ(form1->Edit1->text(), QStringLiteral("24"));
+  EXPECT_EQ(form1->Edit2->text(), QStringLiteral("3"));
+
+  // Turning the right pile back.
+  hororo::testing::DoubleClick(form1->Image[30], QPoint(27, 30));
+  EXPECT_EQ(Picture(29), QStringLiteral("5.jpg"));
+  EXPECT_EQ(Picture(30), QStringLiteral("8.jpg"));  // entry 26 is used, 27 comes up
+  EXPECT_EQ(form1->Edit1->text(), QStringLiteral("25"));
+  EXPECT_EQ(form1->Edit2->text(), QStringLiteral("2"));
+}
+
+TEST_F(CardTableTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
+  ShowTable();
+  std::vector<MessageBoxRequest> boxes;
+  std::vector<QString> problemLine;
+  std::deque<int> answers{0, 1};
+  hororo::SetMessageBoxHook([&](const MessageBoxRequest& r) {
+    boxes.push_back(r);
+    problemLine.push_back(form1->Edit3->text());
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  });
+  const std::vector<int> ones(28, 1);
+  Deal(kAddition, 2, ones);
+
+  // First completion: a record; the applause follows the pair's sound; yes.
+  random.Append(DealScript(ones));
+  ClearAdditionTwo();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("確認"));
+  EXPECT_EQ(boxes[0].icon, MessageBoxRequest::Icon::Question);
+  EXPECT_EQ(boxes[0].buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
+  EXPECT_EQ(boxes[0].text,
+            QStringLiteral("おめでとう！さいこうきろくです。おなじこたえでもういちどやりますか？"));
+  EXPECT_EQ(problemLine[0], QStringLiteral("かんせいです!"));
+  ASSERT_GE(played.size(), 2u);
+  EXPECT_EQ(played.back(), QStringLiteral("hakusyu2.wav"));
+  EXPECT_EQ(played[played.size() - 2], QStringLiteral("maru1.wav"));
+  EXPECT_EQ(form1->Edit5->text(), QStringLiteral("410"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("0"));
+  EXPECT_EQ(form1->Edit3->text(), QStringLiteral("たすと2になるふだをくりっくしてね"));
+  for (int p = 1; p <= 28; ++p) ASSERT_TRUE(form1->Image[p]->isVisible()) << p;
+
+  // Second completion, the same score and no applause: no record; no.
+  form1->CheckBox1->click();
+  ASSERT_FALSE(form1->CheckBox1->isChecked());
+  played.clear();
+  ClearAdditionTwo();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, QStringLiteral("おめでとう！おなじこたえでもういちどやりますか？"));
+  EXPECT_EQ(std::count(played.begin(), played.end(), QStringLiteral("hakusyu2.wav")), 0);
+  EXPECT_EQ(played.back(), QStringLiteral("maru1.wav"));
+  EXPECT_EQ(form1->Edit5->text(), QStringLiteral("0"));
+  EXPECT_EQ(game().BestScore, 0);
+  EXPECT_EQ(form1->Edit3->text(), QStringLiteral("かんせいです!"));
+  EXPECT_TRUE(form1->DealPending);
+  EXPECT_TRUE(form2->isVisible());
+  for (int p = 1; p <= 28; ++p) ASSERT_FALSE(form1->Image[p]->isVisible()) << p;
+  hororo::SetMessageBoxHook({});
+  // The desktop hands the activation back to the table when the box closes, before
+  // the dialog has been active: that is no return from the dialog, so no deal yet.
+  form1->FormActivate();
+  EXPECT_TRUE(form1->DealPending);
+  EXPECT_EQ(form1->Edit3->text(), QStringLiteral("かんせいです!"));
+
+  // The dialog accepts a subtraction; the table deals it when it is active again.
+  QTRY_VERIFY(form2->isActiveWindow());
+  form2->SetItemIndex(1);
+  form2->Edit1->setText("3");
+  random.Append(DealScript(WithBottomRow({12, 9})));
+  form2->Button1->click();
+  QTRY_COMPARE(form1->Edit3->text(), QStringLiteral("ひくと3になるふだをくりっくしてね"));
+  EXPECT_EQ(form1->Edit5->text(), QStringLiteral("0"));
+  EXPECT_EQ(Picture(22), QStringLiteral("12.jpg"));
+  EXPECT_EQ(Picture(29), QStringLiteral("3.jpg"));
+}
+
+TEST_F(CardTableTest, AMissingPictureShowsTheErrorBoxAndTheGameGoesOn) {
+  MessageBoxRecorder boxes;
+  ShowTable();
+  Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
+  ASSERT_TRUE(QFile::remove("r3.jpg"));
+  ClickPlace(22);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].icon, MessageBoxRequest::Icon::Error);
+  EXPECT_EQ(boxes.Boxes()[0].title, hororo::AppTitle());
+  EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("r3.jpg"))) << boxes.Boxes()[0].text.toStdString();
+  // The pick was made before the picture failed; the rest of the handler was skipped.
+  EXPECT_EQ(game().FirstPick, 22);
+  EXPECT_EQ(Picture(22), QStringLiteral("3.jpg"));
+  ClickPlace(23);
+  EXPECT_EQ(form1->Edit6->text(), QStringLiteral("そのとおり！"));
+  EXPECT_EQ(form1->Edit4->text(), QStringLiteral("30"));
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(CardTableTest, DialogCorrectsNumbersOutsideTheBoundsBeforeAccepting) {
+  struct Case {
+    int item;
+    const char* typed;
+    const char* corrected;  // nullptr: accepted at the first press
+    int target;
+  };
+  const Case cases[] = {
+      {0, "0", "1", 1},     {1, "-4", "1", 1},   {0, "25", "20", 20}, {1, "15", "10", 10},
+      {0, "20", nullptr, 20}, {1, "10", nullptr, 10}, {0, "1", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    game().Target = 5;
+    game().CalcKind = 1 - c.item;
+    form2->ShowModeless();
+    form2->SetItemIndex(c.item);
+    form2->Edit1->clear();
+    QTest::keyClicks(form2->Edit1, c.typed);
+    QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    if (c.corrected) {
+      EXPECT_EQ(form2->Edit1->text(), QString::fromLatin1(c.corrected));
+      EXPECT_TRUE(form2->isVisible());
+      EXPECT_EQ(game().Target, 5);
+      // Below 1 nothing is stored; above the bound the kind is already stored.
+      EXPECT_EQ(game().CalcKind, c.target == 1 ? 1 - c.item : c.item);
+      QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    }
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(game().Target, c.target);
+    EXPECT_EQ(game().CalcKind, c.item);
+  }
+}
+
+TEST_F(CardTableTest, DialogReportsATextThatIsNoNumberAndKeepsEverything) {
+  MessageBoxRecorder boxes;
+  game().Target = 8;
+  form2->ShowModeless();
+  form2->SetItemIndex(1);
+  for (const char* typed : {"", "abc", "1.5"}) {
+    form2->Edit1->clear();
+    QTest::keyClicks(form2->Edit1, typed);
+    QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    EXPECT_EQ(form2->Edit1->text(), QString::fromLatin1(typed));
+  }
+  ASSERT_EQ(boxes.Boxes().size(), 3u);
+  EXPECT_EQ(boxes.Boxes()[1].text, QStringLiteral("'abc' は整数ではありません."));
+  EXPECT_EQ(boxes.Boxes()[2].text, QStringLiteral("'1.5' は整数ではありません."));
+  EXPECT_EQ(boxes.Boxes()[0].icon, MessageBoxRequest::Icon::Error);
+  EXPECT_TRUE(form2->isVisible());
+  EXPECT_EQ(game().Target, 8);
+  EXPECT_EQ(game().CalcKind, 0);
+}
+
+TEST_F(CardTableTest, ClosingTheDialogByItsCloseBoxKeepsAKindStoredByARefusedNumber) {
+  ShowTable();
+  Deal(kAddition, 20, std::vector<int>(28, 0));
+  form1->Button2->click();
+  EXPECT_TRUE(form1->DealPending);
+  QTRY_VERIFY(form2->isActiveWindow());
+  // The table keeps its deal, score and best score until the next deal.
+  EXPECT_EQ(form1->Edit3->text(), QStringLiteral("たすと20になるふだをくりっくしてね"));
+
+  form2->SetItemIndex(1);
+  form2->Edit1->setText("15");
+  form2->Button1->click();
+  EXPECT_EQ(form2->Edit1->text(), QStringLiteral("10"));
+  random.Append(DealScript(WithBottomRow({12, 0, 0, 0, 0, 0, 12})));
+  form2->close();
+  QTRY_COMPARE(form1->Edit3->text(), QStringLiteral("ひくと20になるふだをくりっくしてね"));
+  EXPECT_EQ(Picture(22), QStringLiteral("12.jpg"));
+  EXPECT_EQ(Picture(29), QStringLiteral("32.jpg"));
+
+  // Reopening shows the kind and the text of last time.
+  form1->Button2->click();
+  EXPECT_EQ(form2->ItemIndex(), 1);
+  EXPECT_EQ(form2->Edit1->text(), QStringLiteral("10"));
+
+  // A click on the table while the dialog is open activates it and deals at once.
+  QTRY_VERIFY(form2->isActiveWindow());
+  random.Append(DealScript(WithBottomRow({5})));
+  form1->activateWindow();
+  QTRY_COMPARE(Picture(22), QStringLiteral("5.jpg"));
+  EXPECT_FALSE(form1->DealPending);
+  EXPECT_TRUE(form2->isVisible());
+}
+
+TEST_F(CardTableTest, KeypadTypesIntoTheFocusedBox) {
+  form2->ShowModeless();
+  QTRY_VERIFY(form2->isActiveWindow());
+  EXPECT_EQ(form2->TouchKeyboard1->Caption(hororo::TouchKeyboard::Key::Backspace), QStringLiteral("左をけす"));
+  EXPECT_EQ(form2->TouchKeyboard1->Caption(hororo::TouchKeyboard::Key::Enter), QString());
+  QWidget* backspace = form2->TouchKeyboard1->KeyButton(hororo::TouchKeyboard::Key::Backspace);
+  QWidget* three = form2->TouchKeyboard1->KeyButton(hororo::TouchKeyboard::Key::Digit3);
+  ASSERT_NE(backspace, nullptr);
+  ASSERT_NE(three, nullptr);
+  form2->Edit1->setFocus();
+  form2->Edit1->end(false);
+  QTest::mouseClick(backspace, Qt::LeftButton);
+  QTest::mouseClick(three, Qt::LeftButton);
+  EXPECT_EQ(form2->Edit1->text(), QStringLiteral("13"));
+  EXPECT_EQ(QApplication::focusWidget(), form2->Edit1);
+}
+
+}  // namespace
+}  // namespace pyramid
