@@ -1,0 +1,90 @@
+#pragma once
+// The stone row window of kobaru: the 18 places as buttons, the move counter, the
+// message line, start / finish / cancel buttons, the help button and the
+// background-music option.
+#include <QPushButton>
+#include <QString>
+#include <array>
+
+#include "forms.h"
+#include "media_player.h"
+#include "music_loop.h"
+#include "stone_row.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMouseEvent;
+class QTimer;
+class QToolButton;
+
+namespace kobaru {
+
+// A place of the row. It answers the press of a mouse button itself, with the
+// button that was pressed, not a completed click.
+class StoneButton : public QPushButton {
+  Q_OBJECT
+ public:
+  using QPushButton::QPushButton;
+
+ signals:
+  void mouseDown(Qt::MouseButton button);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The question-mark picture of the help button (33 × 33).
+QPixmap HelpButtonPicture();
+
+class TForm1 : public hororo::Form {
+  Q_OBJECT
+ public:
+  // With no factory the player sounds through Qt Multimedia.
+  explicit TForm1(hororo::AudioOutputFactory audio = {});
+
+  void FormCreate() override;
+
+  // Event handlers.
+  void PlaceMouseDown(int place, Qt::MouseButton button);  // Button1 … Button18
+  void Button19Click();                                     // はじめる
+  void Button20Click();                                     // おしまい
+  void Button21Click();                                     // とりけし
+  void CheckBox1Click();
+  void SpeedButton1Click();
+  void Timer1Timer();
+
+  // Sets the captions of the place buttons from the model's row.
+  void ShowStones();
+
+  const hororo::stones::StoneModel& Model() const { return model_; }
+
+  // Controls, by their designer names. Place buttons and number labels are
+  // indexed by place (1 … 18; index 0 unused).
+  QFrame* Panel1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label21 = nullptr;
+  std::array<StoneButton*, hororo::stones::kPlaces + 1> PlaceButtons{};
+  std::array<QLabel*, hororo::stones::kPlaces + 1> NumberLabels{};
+  QPushButton* Button19 = nullptr;
+  QPushButton* Button20 = nullptr;
+  QPushButton* Button21 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  hororo::MediaPlayer* MediaPlayer1 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+ private:
+  void ShowReply(const hororo::stones::StoneReply& reply);
+
+  hororo::stones::StoneModel model_;
+  hororo::MusicLoop music_;
+  QString stoneBlack_;
+  QString stoneWhite_;
+};
+
+}  // namespace kobaru

@@ -1,0 +1,409 @@
+// The stone row window, headless: real mouse presses on the places, the focus
+// after each reply, and the music against a fake sound output.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "message_box_recorder.h"
+#include "stone_window.h"
+
+namespace kobaru {
+namespace {
+
+using hororo::testing::MessageBoxRecorder;
+
+// Records what the player asks of the sound output; the test ends a play by hand.
+struct AudioLog {
+  std::vector<std::string> calls;
+  hororo::AudioOutput* output = nullptr;  // the live fake, once the player made it
+};
+
+class FakeAudio : public hororo::AudioOutput {
+ public:
+  explicit FakeAudio(AudioLog& log) : log_(log) { log_.output = this; }
+  ~FakeAudio() override { log_.output = nullptr; }
+  void Load(const QString& path) override { log_.calls.push_back("Load " + QFileInfo(path).fileName().toStdString()); }
+  void Unload() override { log_.calls.push_back("Unload"); }
+  void Play(qint64 positionMs) override { log_.calls.push_back("Play " + std::to_string(positionMs)); }
+  qint64 Pause() override {
+    log_.calls.push_back("Pause");
+    return 0;
+  }
+
+ private:
+  AudioLog& log_;
+};
+
+// A short PCM wave file (8 kHz, mono, 16 bits, 100 ms of silence).
+void WriteWave(const QString& path) {
+  const quint32 dataBytes = 1600;
+  QByteArray b;
+  auto u32 = [&b](quint32 v) {
+    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&b](quint16 v) {
+    b.append(char(v & 0xff));
+    b.append(char(v >> 8));
+  };
+  b.append("RIFF");
+  u32(36 + dataBytes);
+  b.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  b.append("data");
+  u32(dataBytes);
+  b.append(QByteArray(dataBytes, '\0'));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(b);
+}
+
+// The window runs in a working folder of its own that holds the two sound files
+// (or not), with a fake sound output and every message box recorded.
+class StoneWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+  }
+  void TearDown() override {
+    form_.reset();
+    QDir::setCurrent(oldDir_);
+  }
+
+  void WriteSounds() {
+    WriteWave(dir_.filePath(QStringLiteral("game3.wav")));
+    WriteWave(dir_.filePath(QStringLiteral("hakusyu2.wav")));
+  }
+
+  // Makes and shows the window; the music timer is stopped so that a test ticks it.
+  TForm1& Open(bool stopTimer = true) {
+    form_.reset(hororo::CreateForm<TForm1>([this] { return std::make_unique<FakeAudio>(audio_); }));
+    if (stopTimer) form_->Timer1->stop();
+    form_->show();
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    return *form_;
+  }
+
+  // A press and release of a mouse button on place i.
+  void Press(int place, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(form_->PlaceButtons[place], button);
+    QTest::mouseRelease(form_->PlaceButtons[place], button);
+  }
+  void Move(int from, int to) {
+    Press(from);
+    Press(to);
+  }
+
+  // The places as text: "B" black, "W" white, "." empty.
+  std::string Row() const {
+    std::string s;
+    for (int i = 1; i <= 18; ++i) {
+      const QString t = form_->PlaceButtons[i]->text();
+      s += t == QStringLiteral("●") ? 'B' : t == QStringLiteral("○") ? 'W' : t.isEmpty() ? '.' : '?';
+    }
+    return s;
+  }
+  QString Message() const { return form_->Edit1->text(); }
+  QString Counter() const { return form_->Edit2->text(); }
+  QWidget* Focus() const { return form_->focusWidget(); }
+
+  // The end of the running play, as the sound output reports it, and the
+  // notification it causes.
+  void EndOfPlay() {
+    ASSERT_NE(audio_.output, nullptr);
+    audio_.output->onEnd();
+    QCoreApplication::processEvents();
+  }
+  void Tick() {
+    form_->Timer1Timer();
+    QCoreApplication::processEvents();
+  }
+  void Solve() {
+    const int moves[7][2] = {{1, 13}, {12, 1}, {9, 12}, {4, 9}, {8, 4}, {2, 8}, {13, 2}};
+    for (auto& m : moves) Move(m[0], m[1]);
+  }
+  std::vector<std::string> TakeCalls() { return std::exchange(audio_.calls, {}); }
+
+  QTemporaryDir dir_;
+  QString oldDir_;
+  AudioLog audio_;
+  MessageBoxRecorder boxes_;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(StoneWindowTest, OpensWithTheGoalRowAndItsControls) {
+  WriteSounds();
+  TForm1& f = Open();
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("コバル Ver 2.00"));
+  EXPECT_EQ(f.size(), QSize(803, 312));
+  EXPECT_EQ(Row(), "BBBBBBWWWWWW......");
+  EXPECT_EQ(Message(), QStringLiteral("はじめるボタンをおしてください"));
+  EXPECT_EQ(Counter(), QStringLiteral("0"));
+  EXPECT_EQ(f.Model().GameOn(), 0);
+  EXPECT_EQ(f.Model().Stone(1), 0);  // the model's row is still empty
+  EXPECT_TRUE(f.CheckBox1->isChecked());
+  EXPECT_EQ(Focus(), f.Button19);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+
+  // Places, and the number label under each.
+  for (int i = 1; i <= 18; ++i) {
+    EXPECT_EQ(f.PlaceButtons[i]->geometry(), QRect(24 + 40 * (i - 1), 52, 34, 34)) << i;
+    EXPECT_EQ(f.PlaceButtons[i]->parentWidget(), f.Panel1);
+    EXPECT_EQ(f.NumberLabels[i]->y(), 88);
+    EXPECT_EQ(f.NumberLabels[i]->text().size(), i < 10 ? 1 : 2);
+  }
+  EXPECT_EQ(f.NumberLabels[12]->objectName(), QStringLiteral("Label14"));
+  EXPECT_EQ(f.NumberLabels[12]->text(), QStringLiteral("１２"));
+  EXPECT_EQ(f.NumberLabels[12]->x(), 472);
+  EXPECT_EQ(f.Panel1->geometry(), QRect(24, 8, 761, 211));
+  EXPECT_EQ(f.Button19->geometry(), QRect(40, 225, 151, 64));
+  EXPECT_EQ(f.Button21->geometry(), QRect(616, 136, 129, 49));
+  EXPECT_EQ(f.SpeedButton1->geometry(), QRect(705, 240, 49, 41));
+  EXPECT_EQ(f.SpeedButton1->iconSize(), QSize(33, 33));
+  EXPECT_EQ(f.Edit1->focusPolicy(), Qt::ClickFocus);
+  EXPECT_TRUE(f.Edit1->isReadOnly());
+  EXPECT_TRUE(f.Edit2->isReadOnly());
+
+  EXPECT_EQ(f.CheckBox1->toolTip(), QStringLiteral("ゲーム中、ＢＧＭをならします"));
+  EXPECT_EQ(f.SpeedButton1->toolTip(), QStringLiteral("ヘルプを見ます"));
+  EXPECT_EQ(f.Button19->toolTip(), QStringLiteral("あたらしくゲームをはじめます"));
+  EXPECT_EQ(f.Button20->toolTip(), QStringLiteral("ゲームをおわります"));
+}
+
+TEST_F(StoneWindowTest, BeforeTheFirstStartPressesChangeNothingOnTheBoard) {
+  WriteSounds();
+  TForm1& f = Open();
+  Press(1);
+  EXPECT_EQ(Message(), QStringLiteral("はじめるボタンをおしてください"));
+  EXPECT_EQ(Row(), "BBBBBBWWWWWW......");
+  EXPECT_EQ(Focus(), f.PlaceButtons[1]);  // Prompted: the focus stays on the pressed place
+
+  // A right press, and the cancel button, answer the choosing prompt and send the
+  // focus to the counter.
+  f.Button19->setFocus();
+  Press(5, Qt::RightButton);
+  EXPECT_EQ(Message(), QStringLiteral("どこからうごかしますか？クリックしてね"));
+  EXPECT_EQ(Focus(), f.Edit2);
+  f.Button19->setFocus();
+  QTest::mouseClick(f.Button21, Qt::LeftButton);
+  EXPECT_EQ(Message(), QStringLiteral("どこからうごかしますか？クリックしてね"));
+  EXPECT_EQ(Focus(), f.Edit2);
+  EXPECT_EQ(Row(), "BBBBBBWWWWWW......");
+}
+
+TEST_F(StoneWindowTest, LeftAndRightPressesAndTheFocusAfterEachReply) {
+  WriteSounds();
+  TForm1& f = Open();
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  EXPECT_EQ(Row(), "BWBWBWBWBWBW......");
+  EXPECT_EQ(Message(), QStringLiteral("どこからうごかしますか？クリックしてね"));
+  EXPECT_EQ(Counter(), QStringLiteral("0"));
+  EXPECT_EQ(Focus(), f.Button19);
+
+  // Prompted: a pair is chosen on the press itself, before any release.
+  QTest::mousePress(f.PlaceButtons[3], Qt::LeftButton);
+  EXPECT_EQ(Message(), QStringLiteral("3と4をどこへ？ クリックしてね"));
+  EXPECT_EQ(Focus(), f.PlaceButtons[3]);
+  QTest::mouseRelease(f.PlaceButtons[3], Qt::LeftButton);
+
+  // Refused: the counter box takes the focus, the pair stays chosen.
+  Press(5);
+  EXPECT_EQ(Message(), QStringLiteral("3と4を 5と6には うごかせません"));
+  EXPECT_EQ(Focus(), f.Edit2);
+
+  // Moved.
+  Press(15);
+  EXPECT_EQ(Row(), "BW..BWBWBWBW..BW..");
+  EXPECT_EQ(Counter(), QStringLiteral("1"));
+  EXPECT_EQ(Message(), QStringLiteral("どこからうごかしますか？クリックしてね"));
+  EXPECT_EQ(Focus(), f.Edit2);
+
+  // Cleared by a right press, and by the middle button: the next left press chooses anew.
+  Press(1);
+  Press(1, Qt::RightButton);
+  EXPECT_EQ(Message(), QStringLiteral("どこからうごかしますか？クリックしてね"));
+  EXPECT_EQ(Focus(), f.Edit2);
+  EXPECT_EQ(f.Model().PairChosen(), 0);
+  Press(7);
+  Press(2, Qt::MiddleButton);
+  EXPECT_EQ(f.Model().PairChosen(), 0);
+  Press(7);
+  EXPECT_EQ(Message(), QStringLiteral("7と8をどこへ？ クリックしてね"));
+
+  // Place 18 during a game: Prompted, the focus stays on it.
+  Press(18);
+  EXPECT_EQ(Message(), QStringLiteral("みぎにおしどりがいません！えらべません"));
+  EXPECT_EQ(Focus(), f.PlaceButtons[18]);
+  EXPECT_EQ(Row(), "BW..BWBWBWBW..BW..");
+}
+
+TEST_F(StoneWindowTest, TheKeyboardCannotMakeAMove) {
+  WriteSounds();
+  TForm1& f = Open();
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  f.PlaceButtons[1]->setFocus();
+  QTest::keyClick(f.PlaceButtons[1], Qt::Key_Space);
+  QTest::keyClick(f.PlaceButtons[1], Qt::Key_Return);
+  EXPECT_EQ(f.Model().PairChosen(), 0);
+  EXPECT_EQ(Message(), QStringLiteral("どこからうごかしますか？クリックしてね"));
+}
+
+TEST_F(StoneWindowTest, CompletionWithoutApplause) {
+  WriteSounds();
+  TForm1& f = Open();
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  ASSERT_FALSE(f.CheckBox1->isChecked());
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  TakeCalls();
+  Solve();
+  EXPECT_EQ(Row(), "WWWWWWBBBBBB......");
+  EXPECT_EQ(Message(), QStringLiteral("おめでとう！！　かんせいです！"));
+  EXPECT_EQ(Counter(), QStringLiteral("7"));
+  EXPECT_EQ(Focus(), f.Button19);
+  EXPECT_TRUE(TakeCalls().empty());
+
+  // Play goes on: the counter keeps counting, and a new start resets it all.
+  Move(11, 13);
+  EXPECT_EQ(Counter(), QStringLiteral("8"));
+  EXPECT_EQ(Focus(), f.Edit2);
+  Press(15);  // no pair there, and the game is over
+  EXPECT_EQ(Message(), QStringLiteral("はじめるボタンをおしてください"));
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  EXPECT_EQ(Row(), "BWBWBWBWBWBW......");
+  EXPECT_EQ(Counter(), QStringLiteral("0"));
+}
+
+TEST_F(StoneWindowTest, MusicLoopsAndComesBackAfterTheApplause) {
+  WriteSounds();
+  TForm1& f = Open();
+  EXPECT_TRUE(TakeCalls().empty());  // opened at creation, not played
+
+  Tick();
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Load game3.wav", "Play 0"}));
+  Tick();  // takes over the running play, which goes on
+  Tick();
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_EQ(f.MediaPlayer1->GetNotifyValue(), hororo::NotifyValue::nvSuperseded);
+
+  EndOfPlay();  // the music ran to its end: the next tick starts it again
+  Tick();
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Play 0"}));
+
+  // Completion with the box checked: the applause replaces the music.
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  Solve();
+  EXPECT_EQ(Focus(), f.Button19);
+  EXPECT_EQ(f.MediaPlayer1->FileName(), QStringLiteral("hakusyu2.wav"));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Unload", "Load hakusyu2.wav", "Play 0"}));
+  QCoreApplication::processEvents();
+  Tick();  // the applause is playing
+  EXPECT_TRUE(TakeCalls().empty());
+
+  EndOfPlay();
+  Tick();
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Unload", "Load game3.wav", "Play 0"}));
+  EXPECT_EQ(f.MediaPlayer1->FileName(), QStringLiteral("game3.wav"));
+}
+
+TEST_F(StoneWindowTest, SoundOptionStopsAndRestartsTheMusic) {
+  WriteSounds();
+  TForm1& f = Open();
+  Tick();
+  TakeCalls();
+
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  EXPECT_FALSE(f.CheckBox1->isChecked());
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Pause"}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.MediaPlayer1->GetNotifyValue(), hororo::NotifyValue::nvAborted);
+  EndOfPlay();  // a late end from the output changes nothing: the play was stopped
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_TRUE(TakeCalls().empty());
+
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Play 0"}));
+
+  // Unchecking and checking while the applause is loaded plays the music.
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  Solve();
+  TakeCalls();
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Pause", "Unload", "Load game3.wav", "Play 0"}));
+}
+
+TEST_F(StoneWindowTest, MusicStartsFromTheTimerWithinATick) {
+  WriteSounds();
+  TForm1& f = Open(/*stopTimer=*/false);
+  EXPECT_TRUE(f.Timer1->isActive());
+  EXPECT_EQ(f.Timer1->interval(), 200);
+  QTRY_VERIFY_WITH_TIMEOUT(!audio_.calls.empty(), 2000);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Load game3.wav", "Play 0"}));
+}
+
+TEST_F(StoneWindowTest, MissingMusicIsReportedOnceAndTheGameStaysPlayable) {
+  // No sound files in the working folder.
+  TForm1& f = Open(/*stopTimer=*/false);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_TRUE(boxes_.Boxes()[0].text.contains(QStringLiteral("game3.wav")));
+  EXPECT_EQ(boxes_.Boxes()[0].icon, hororo::MessageBoxRequest::Icon::Error);
+  // The window was still made completely.
+  EXPECT_EQ(f.Button20->toolTip(), QStringLiteral("ゲームをおわります"));
+  EXPECT_EQ(Counter(), QStringLiteral("0"));
+
+  QTest::qWait(700);  // a few real timer ticks
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(boxes_.Boxes().size(), 1u);
+
+  // Without sound, the puzzle is solved all the same (with the applause file
+  // missing too, completion reports that file).
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  Solve();
+  EXPECT_EQ(Message(), QStringLiteral("おめでとう！！　かんせいです！"));
+  EXPECT_EQ(Counter(), QStringLiteral("7"));
+  ASSERT_EQ(boxes_.Boxes().size(), 2u);
+  EXPECT_TRUE(boxes_.Boxes()[1].text.contains(QStringLiteral("hakusyu2.wav")));
+
+  // Switching the option off and on reports the missing music afresh, once.
+  boxes_.Clear();
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_TRUE(audio_.calls.empty());
+}
+
+TEST_F(StoneWindowTest, HelpWithoutItsFileIsReportedByTheViewer) {
+  WriteSounds();
+  TForm1& f = Open();
+  QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+  ASSERT_FALSE(boxes_.Boxes().empty());
+  EXPECT_TRUE(boxes_.Boxes().back().text.contains(QStringLiteral("kobaru.chm")));
+  QTest::mouseClick(f.Button19, Qt::LeftButton);
+  EXPECT_EQ(Row(), "BWBWBWBWBWBW......");
+}
+
+}  // namespace
+}  // namespace kobaru
