@@ -1,9 +1,24 @@
 #pragma once
 // Our help viewer for compiled HTML help files (.chm), standing in for the
 // "display table of contents" call of the games' help buttons.
+//
+// A help window shows the file's table of contents as a tree (read from the
+// file's .hhc sitemap) beside a page view that reads pages and pictures straight
+// out of the file through chmlib and follows the links between them.
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
 
-class QWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct chmFile;
 
 namespace hororo {
 
@@ -13,5 +28,127 @@ namespace hororo {
 // viewer's own message box; nothing is thrown into the caller. Returns whether the
 // help window is showing.
 bool ShowHelpContents(const QString& fileName, QWidget* caller);
+
+// The help window open for `fileName` (resolved as above), or nullptr.
+class HelpWindow;
+HelpWindow* FindHelpWindow(const QString& fileName);
+
+// One entry of a table of contents, in reading order.
+struct HelpTopic {
+  QString title;
+  QString local;  // the page inside the help file as the sitemap names it; may be empty
+  int depth = 0;  // 0 for the top level; a child is one deeper than the entry above it
+  bool operator==(const HelpTopic&) const = default;
+};
+
+// Reads the entries of an HTML Help sitemap (.hhc): every <OBJECT type="text/sitemap">
+// with its "Name" and "Local" parameters, nested by <UL>. Entities in the values are
+// decoded. A nesting jump of more than one level hangs under the nearest entry.
+std::vector<HelpTopic> ParseSitemap(const QString& sitemap);
+
+// A compiled HTML help file opened for reading.
+class HelpFile {
+ public:
+  // Raises Error when the file cannot be read as compiled HTML help.
+  explicit HelpFile(const QString& path);
+  ~HelpFile();
+  HelpFile(const HelpFile&) = delete;
+  HelpFile& operator=(const HelpFile&) = delete;
+
+  const QString& Path() const { return path_; }
+  // The title the help project gave the file; empty when it has none.
+  const QString& Title() const { return title_; }
+  // The page shown when nothing else is asked for; empty when none is set.
+  const QString& DefaultTopic() const { return defaultTopic_; }
+  // The table of contents; empty when the file has no .hhc.
+  const std::vector<HelpTopic>& Contents() const { return contents_; }
+  // The folder of the .hhc inside the file ("/" for the root): contents entries are
+  // relative to it.
+  const QString& ContentsFolder() const { return contentsFolder_; }
+
+  // The object at `path` inside the file ("/index.html"; letter case does not
+  // matter), or nothing when there is no such object.
+  std::optional<QByteArray> Read(const QString& path) const;
+  // Text of a page or sitemap: its byte-order mark or charset meta tag decides the
+  // encoding; without one it is UTF-8, or the file's language code page when the
+  // bytes are not UTF-8.
+  QString DecodeText(const QByteArray& data) const;
+
+ private:
+  void ReadSystemInfo();
+  QString FindContentsFile() const;
+  QString DecodeLegacy(const QByteArray& data) const;
+
+  QString path_;
+  chmFile* chm_ = nullptr;
+  QString title_;
+  QString defaultTopic_;
+  QString contentsFile_;
+  QString contentsFolder_ = QStringLiteral("/");
+  std::vector<HelpTopic> contents_;
+  unsigned languageId_ = 0;
+};
+
+// The page view: pages, style sheets and pictures come from the help file. Pages
+// have addresses of the form "chm:/folder/page.html#part".
+class HelpPageView : public QTextBrowser {
+  Q_OBJECT
+ public:
+  HelpPageView(const HelpFile& file, QWidget* parent = nullptr);
+
+  // The address of a page named by a contents entry or a link ("page.html",
+  // "/folder/page.html#part", "ms-its:name.chm::/page.html"), taken relative to `base`.
+  static QUrl PageUrl(const QString& reference, const QUrl& base);
+  // The page shown now, as a path inside the file with its "#part" ("/index.html#top").
+  QString PagePath() const;
+
+  QVariant loadResource(int type, const QUrl& name) override;
+
+ private:
+  const HelpFile& file_;
+};
+
+class HelpWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Takes the opened file. `owner` (may be null) keeps the window above it and
+  // frees it with itself.
+  HelpWindow(std::unique_ptr<HelpFile> file, QWidget* owner);
+  ~HelpWindow() override;
+
+  const HelpFile& File() const { return *file_; }
+  QTreeWidget* ContentsTree() const { return tree_; }
+  HelpPageView* PageView() const { return view_; }
+
+  // The contents tree as shown, in reading order, with each entry's depth.
+  std::vector<HelpTopic> ShownContents() const;
+  QStringList ContentsTitles() const;
+  // The page shown now (see HelpPageView::PagePath) and its title.
+  QString CurrentPage() const;
+  QString CurrentTitle() const;
+  // The link targets of the page shown now, as written in the page.
+  QStringList Links() const;
+  // Follows a link of the page shown now as a click on it would. False (nothing
+  // happens) when the page has no such link.
+  bool FollowLink(const QString& href);
+  // Brings the window to the front (restoring it when minimised).
+  void BringToFront();
+
+ private:
+  void BuildContents();
+  void OpenAnchor(const QUrl& url);
+  void ContentsItemChosen(QTreeWidgetItem* item);
+  void SyncContents(const QUrl& shown);
+  void UpdateButtons();
+  QList<QTreeWidgetItem*> ItemsInOrder() const;
+
+  std::unique_ptr<HelpFile> file_;
+  QTreeWidget* tree_ = nullptr;
+  HelpPageView* view_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* forward_ = nullptr;
+  QPushButton* home_ = nullptr;
+  QUrl homePage_;
+};
 
 }  // namespace hororo

@@ -1,0 +1,261 @@
+// The help viewer: contents read from the help file, pages and pictures shown from
+// it, links followed inside it, one window per file, and files it cannot show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include "help_viewer.h"
+#include "message_box.h"
+#include "message_box_recorder.h"
+
+namespace hororo {
+
+void PrintTo(const HelpTopic& topic, std::ostream* os) {
+  *os << "{" << topic.title.toStdString() << ", " << topic.local.toStdString() << ", " << topic.depth << "}";
+}
+
+namespace {
+
+using testing::MessageBoxRecorder;
+
+const QString kFixtureDir = QStringLiteral(HELP_FIXTURE_DIR);
+
+// Runs the test body in another working folder, as a game started from there would.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QString& folder) : saved_(QDir::currentPath()) { QDir::setCurrent(folder); }
+  ~WorkingFolder() { QDir::setCurrent(saved_); }
+
+ private:
+  QString saved_;
+};
+
+// Deletes the windows closed during a test (they free themselves on close).
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+int HelpWindowCount() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<HelpWindow*>(w)) ++count;
+  return count;
+}
+
+TEST(HelpSitemap, ReadsEntriesInOrderNestedByLists) {
+  struct Case {
+    const char* what;
+    QString sitemap;
+    std::vector<HelpTopic> topics;
+  };
+  const std::vector<Case> cases = {
+      {"nested list after the item, as the help workshop writes it",
+       R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="いち"><param name="Local" value="a.html"></OBJECT>
+          <UL><LI><OBJECT type="text/sitemap"><param name="Name" value="に"><param name="Local" value="b.html#x"></OBJECT></UL>
+          <LI><OBJECT type="text/sitemap"><param name="Name" value="さん"><param name="Local" value="c.html"></OBJECT></UL>)",
+       {{"いち", "a.html", 0}, {"に", "b.html#x", 1}, {"さん", "c.html", 0}}},
+      {"nested list inside the item, lower case, other quoting, comments and properties",
+       R"(<!-- <OBJECT type="text/sitemap"><param name="Name" value="ちがう"></OBJECT> -->
+          <object type="text/site properties"><param name="Window Styles" value="0x800025"></object>
+          <ul><li><object type='text/sitemap'><param name=Name value='A &amp; B'><param name="local" value="a.html">
+          <param name="Name" value="にばんめ"></object>
+            <ul><li><object type="text/sitemap"><param name="Name" value="&#12354;&#x3044;&lt;&gt;&quot;"></object></li></ul>
+          </li></ul>)",
+       {{"A & B", "a.html", 0}, {"あい<>\"", "", 1}}},
+      {"a jump of two levels hangs under the entry above",
+       R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="上"></OBJECT>
+          <UL><UL><LI><OBJECT type="text/sitemap"><param name="Name" value="下"></OBJECT></UL></UL>
+          <LI><OBJECT type="text/sitemap"><param name="Name" value="次"></OBJECT></UL>)",
+       {{"上", "", 0}, {"下", "", 1}, {"次", "", 0}}},
+      {"no entries", "<HTML><BODY><UL></UL></BODY></HTML>", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseSitemap(c.sitemap), c.topics) << c.what;
+}
+
+// Each test opens the fixture from the folder it was compiled into, under a caller
+// window that frees the help window at the end of the test.
+class HelpViewerTest : public ::testing::Test {
+ protected:
+  HelpWindow* Open() {
+    EXPECT_TRUE(ShowHelpContents(QStringLiteral("fixture.chm"), &caller_));
+    return FindHelpWindow(QStringLiteral("fixture.chm"));
+  }
+  WorkingFolder folder_{kFixtureDir};
+  MessageBoxRecorder boxes_;
+  QWidget caller_;
+};
+
+TEST_F(HelpViewerTest, OpensAtTheContentsWithTheFirstPageShown) {
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("ためしの　ヘルプ"));
+  const std::vector<HelpTopic> expected = {{"はじめに", "/index.html", 0},
+                                           {"あそびかた", "/asobikata.html", 0},
+                                           {"ボタンの　つかいかた", "/botan.html", 1},
+                                           {"おわりに & まとめ", "/index.html#owari", 0}};
+  EXPECT_EQ(help->ShownContents(), expected);
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/index.html"));
+  EXPECT_EQ(help->CurrentTitle(), QStringLiteral("はじめに"));
+  EXPECT_TRUE(help->PageView()->toPlainText().contains(QStringLiteral("これは　ためしの　ヘルプです。")));
+  ASSERT_NE(help->ContentsTree()->currentItem(), nullptr);
+  EXPECT_EQ(help->ContentsTree()->currentItem()->text(0), QStringLiteral("はじめに"));
+}
+
+TEST_F(HelpViewerTest, FindsContentsTheProjectDidNotNameAndCaptionsWithTheFileName) {
+  // bare.chm: no title and no record of its .hhc, which it still holds.
+  ASSERT_TRUE(ShowHelpContents(QStringLiteral("bare.chm"), &caller_));
+  HelpWindow* help = FindHelpWindow(QStringLiteral("bare.chm"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("bare.chm"));
+  EXPECT_EQ(help->ContentsTitles(), (QStringList{"はじめに", "あそびかた", "ボタンの　つかいかた", "おわりに & まとめ"}));
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/index.html"));
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(HelpViewerTest, FollowsLinksAndContentsEntriesInsideTheFile) {
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->Links(), QStringList{QStringLiteral("asobikata.html")});
+  EXPECT_FALSE(help->FollowLink(QStringLiteral("botan.html")));  // not a link of this page
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/index.html"));
+
+  ASSERT_TRUE(help->FollowLink(QStringLiteral("asobikata.html")));
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/asobikata.html"));
+  EXPECT_EQ(help->CurrentTitle(), QStringLiteral("あそびかた"));
+  EXPECT_EQ(help->ContentsTree()->currentItem()->text(0), QStringLiteral("あそびかた"));
+
+  // A page that declares its charset in the short form.
+  ASSERT_TRUE(help->FollowLink(QStringLiteral("botan.html")));
+  EXPECT_EQ(help->CurrentTitle(), QStringLiteral("ボタンの　つかいかた"));
+  EXPECT_TRUE(help->PageView()->toPlainText().contains(QStringLiteral("せいかい！")));
+
+  // Choosing a contents entry shows its page, at its part.
+  QTreeWidgetItem* last = help->ContentsTree()->topLevelItem(2);
+  help->ContentsTree()->setCurrentItem(last);
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/index.html#owari"));
+  help->PageView()->backward();
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/botan.html"));
+  EXPECT_EQ(help->ContentsTree()->currentItem()->text(0), QStringLiteral("ボタンの　つかいかた"));
+}
+
+TEST_F(HelpViewerTest, ReadsAPageInTheCharsetItDeclares) {
+  // EUC-JP, which neither UTF-8 nor the file's language code page (Shift_JIS) would read.
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  help->PageView()->setSource(QUrl(QStringLiteral("chm:/eucjp.html")));
+  EXPECT_EQ(help->CurrentTitle(), QStringLiteral("むかしの　ページ"));
+  EXPECT_TRUE(help->PageView()->toPlainText().contains(QStringLiteral("EUC-JPで　かいた　ページです。")));
+}
+
+TEST_F(HelpViewerTest, AClickOnALinkOpensItsPage) {
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  QTextBrowser* view = help->PageView();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  const QTextCursor link = view->document()->find(QStringLiteral("あそびかた"));
+  ASSERT_FALSE(link.isNull());
+  QTextCursor inside = link;
+  inside.setPosition(link.selectionStart() + 1);
+  const QPoint at = view->cursorRect(inside).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/asobikata.html"));
+}
+
+TEST_F(HelpViewerTest, ShowsThePicturesOfThePage) {
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  const QVariant picture = help->PageView()->loadResource(QTextDocument::ImageResource, QUrl("maru.png"));
+  const QImage decoded = QImage::fromData(picture.toByteArray());
+  EXPECT_EQ(decoded.size(), QSize(48, 48));
+  EXPECT_FALSE(help->PageView()->loadResource(QTextDocument::ImageResource, QUrl("nai.png")).isValid());
+
+  // The red ring of the picture is drawn in the page.
+  const QImage shown = help->PageView()->viewport()->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++red;
+    }
+  EXPECT_GT(red, 100);
+}
+
+TEST_F(HelpViewerTest, OpeningAgainBringsTheSameWindowBack) {
+  HelpWindow* first = Open();
+  ASSERT_NE(first, nullptr);
+  first->showMinimized();
+  HelpWindow* second = Open();
+  EXPECT_EQ(second, first);
+  EXPECT_FALSE(second->isMinimized());
+  EXPECT_EQ(HelpWindowCount(), 1);
+  // Opened by its full name, it is still the same file.
+  EXPECT_TRUE(ShowHelpContents(QDir(kFixtureDir).absoluteFilePath("fixture.chm"), &caller_));
+  EXPECT_EQ(HelpWindowCount(), 1);
+
+  // A closed window is gone; the next request opens a new one.
+  first->close();
+  FlushDeletes();
+  EXPECT_EQ(FindHelpWindow(QStringLiteral("fixture.chm")), nullptr);
+  EXPECT_EQ(HelpWindowCount(), 0);
+  HelpWindow* third = Open();
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->isVisible());
+  EXPECT_EQ(HelpWindowCount(), 1);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST(HelpViewer, FilesItCannotShowAreReportedAndTheCallerGoesOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  write("text.chm", "<html><body>ヘルプではない</body></html>");
+  write("empty.chm", "");
+  write("broken.chm", QByteArray("ITSF") + QByteArray(60, '\x01'));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.chm"));
+  WorkingFolder folder(dir.path());
+  struct Case {
+    QString name;
+    QString text;
+  };
+  const std::vector<Case> cases = {
+      {"kobaru.chm", "ヘルプファイル「kobaru.chm」が見つかりません。"},
+      {"folder.chm", "ヘルプファイル「folder.chm」が見つかりません。"},
+      {"text.chm", "「text.chm」はヘルプファイルではありません。"},
+      {"empty.chm", "「empty.chm」はヘルプファイルではありません。"},
+      {"broken.chm", "「broken.chm」はヘルプファイルではありません。"},
+  };
+  QWidget caller;
+  for (const Case& c : cases) {
+    for (QWidget* owner : {&caller, static_cast<QWidget*>(nullptr)}) {
+      MessageBoxRecorder boxes;
+      bool shown = true;
+      EXPECT_NO_THROW(shown = ShowHelpContents(c.name, owner)) << c.name.toStdString();
+      EXPECT_FALSE(shown) << c.name.toStdString();
+      ASSERT_EQ(boxes.Boxes().size(), 1u) << c.name.toStdString();
+      const MessageBoxRequest& box = boxes.Boxes()[0];
+      EXPECT_EQ(box.title, QStringLiteral("ヘルプ"));
+      EXPECT_EQ(box.text, c.text);
+      EXPECT_EQ(box.icon, MessageBoxRequest::Icon::Warning);
+      EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+      EXPECT_EQ(FindHelpWindow(c.name), nullptr);
+    }
+  }
+  EXPECT_EQ(HelpWindowCount(), 0);
+}
+
+}  // namespace
+}  // namespace hororo
