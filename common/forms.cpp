@@ -78,8 +78,11 @@ QLabel* MakeLabel(QWidget* parent, int x, int y, int w, int h, const QString& te
 
 QLineEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h, const QFont& font, const QString& text,
                     bool readOnly, const QColor& color) {
-  auto* edit = new QLineEdit(text, parent);
+  // The text is set after the font: a text given to the constructor would be laid
+  // out at once in the inherited font, loading faces the box never uses.
+  auto* edit = new QLineEdit(parent);
   edit->setFont(font);
+  edit->setText(text);
   edit->setReadOnly(readOnly);
   SetTextColor(edit, color);
   edit->setGeometry(x, y, w, h);
