@@ -77,7 +77,7 @@ void WriteWave(const QString& path) {
 }
 
 // The card table and the dialog in a working folder with the game's picture and sound files.
-class CardTableTest : public ::testing::Test {
+class PyramidWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -155,7 +155,7 @@ class CardTableTest : public ::testing::Test {
   TForm2* form2 = nullptr;
 };
 
-TEST_F(CardTableTest, StartUpOpensTheDialogAndDealsWhenTheTableIsActivatedAgain) {
+TEST_F(PyramidWindowTest, StartUpOpensTheDialogAndDealsWhenTheTableIsActivatedAgain) {
   MessageBoxRecorder boxes;
   form1->show();
   EXPECT_FALSE(form2->isVisible());
@@ -209,7 +209,7 @@ TEST_F(CardTableTest, StartUpOpensTheDialogAndDealsWhenTheTableIsActivatedAgain)
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(CardTableTest, ControlsSitAtTheirPlacesAndACoveringCardTakesTheClick) {
+TEST_F(PyramidWindowTest, ControlsSitAtTheirPlacesAndACoveringCardTakesTheClick) {
   ShowTable();
   EXPECT_EQ(form1->windowTitle(), QStringLiteral("ずなくり Ver 2.00"));
   EXPECT_EQ(form1->size(), QSize(690, 484));
@@ -238,7 +238,7 @@ TEST_F(CardTableTest, ControlsSitAtTheirPlacesAndACoveringCardTakesTheClick) {
   EXPECT_EQ(form1->Edit6->text(), QStringLiteral("そのとおり！"));
 }
 
-TEST_F(CardTableTest, PairsAreShownWithTheirFeedback) {
+TEST_F(PyramidWindowTest, PairsAreShownWithTheirFeedback) {
   ShowTable();
   Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
   const QPixmap rabbit = form1->Image[31]->Picture();
@@ -296,7 +296,7 @@ TEST_F(CardTableTest, PairsAreShownWithTheirFeedback) {
   EXPECT_NE(form1->Image[31]->Picture().cacheKey(), rabbit.cacheKey());
 }
 
-TEST_F(CardTableTest, TurningThePiles) {
+TEST_F(PyramidWindowTest, TurningThePiles) {
   ShowTable();
   Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
 
@@ -343,7 +343,7 @@ TEST_F(CardTableTest, TurningThePiles) {
   EXPECT_EQ(form1->Edit2->text(), QStringLiteral("2"));
 }
 
-TEST_F(CardTableTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
+TEST_F(PyramidWindowTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
   ShowTable();
   std::vector<MessageBoxRequest> boxes;
   std::vector<QString> problemLine;
@@ -410,7 +410,7 @@ TEST_F(CardTableTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
   EXPECT_EQ(Picture(29), QStringLiteral("3.jpg"));
 }
 
-TEST_F(CardTableTest, AMissingPictureShowsTheErrorBoxAndTheGameGoesOn) {
+TEST_F(PyramidWindowTest, AMissingPictureShowsTheErrorBoxAndTheGameGoesOn) {
   MessageBoxRecorder boxes;
   ShowTable();
   Deal(kAddition, 10, WithBottomRow({3, 7, 4, 5, 1, 2, 4}, 6));
@@ -429,7 +429,7 @@ TEST_F(CardTableTest, AMissingPictureShowsTheErrorBoxAndTheGameGoesOn) {
   EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
-TEST_F(CardTableTest, DialogCorrectsNumbersOutsideTheBoundsBeforeAccepting) {
+TEST_F(PyramidWindowTest, DialogCorrectsNumbersOutsideTheBoundsBeforeAccepting) {
   struct Case {
     int item;
     const char* typed;
@@ -463,7 +463,7 @@ TEST_F(CardTableTest, DialogCorrectsNumbersOutsideTheBoundsBeforeAccepting) {
   }
 }
 
-TEST_F(CardTableTest, DialogReportsATextThatIsNoNumberAndKeepsEverything) {
+TEST_F(PyramidWindowTest, DialogReportsATextThatIsNoNumberAndKeepsEverything) {
   MessageBoxRecorder boxes;
   game().Target = 8;
   form2->ShowModeless();
@@ -483,7 +483,7 @@ TEST_F(CardTableTest, DialogReportsATextThatIsNoNumberAndKeepsEverything) {
   EXPECT_EQ(game().CalcKind, 0);
 }
 
-TEST_F(CardTableTest, ClosingTheDialogByItsCloseBoxKeepsAKindStoredByARefusedNumber) {
+TEST_F(PyramidWindowTest, ClosingTheDialogByItsCloseBoxKeepsAKindStoredByARefusedNumber) {
   ShowTable();
   Deal(kAddition, 20, std::vector<int>(28, 0));
   form1->Button2->click();
@@ -516,7 +516,7 @@ TEST_F(CardTableTest, ClosingTheDialogByItsCloseBoxKeepsAKindStoredByARefusedNum
   EXPECT_TRUE(form2->isVisible());
 }
 
-TEST_F(CardTableTest, KeypadTypesIntoTheFocusedBox) {
+TEST_F(PyramidWindowTest, KeypadTypesIntoTheFocusedBox) {
   form2->ShowModeless();
   QTRY_VERIFY(form2->isActiveWindow());
   EXPECT_EQ(form2->TouchKeyboard1->Caption(hororo::TouchKeyboard::Key::Backspace), QStringLiteral("左をけす"));
