@@ -9,7 +9,8 @@
 //   at the end (auto-rewind), lets a running play of the loaded file go on (the
 //   running play's notification becomes nvSuperseded) and asks for a completion
 //   notification. Play() without an open file raises Error.
-// - Stop() halts and keeps the position (the running play ends as nvAborted).
+// - Stop() halts and keeps the position (the running play ends as nvAborted);
+//   with nothing playing it does nothing.
 // - NotifyValue() is nvSuccessful before any notification, then the result of the
 //   last one. Notifications are delivered on the user-interface thread between
 //   events (queued), never inside the call that caused them.
@@ -66,7 +67,8 @@ class MediaPlayer : public QObject {
   NotifyValue GetNotifyValue() const { return notifyValue_; }
   bool IsOpen() const { return open_; }
   bool IsPlaying() const { return playing_; }
-  // The loaded file's length and the current position, in milliseconds.
+  // The loaded file's length and the current position, in milliseconds (the length
+  // comes from the wave header; while a play runs, Position is where it started).
   qint64 Length() const { return lengthMs_; }
   qint64 Position() const { return positionMs_; }
 

@@ -1,10 +1,62 @@
-// Placeholder: the music loop is being written.
 #include "music_loop.h"
+
+#include "error.h"
 #include "media_player.h"
+
 namespace hororo {
-void MusicLoop::OpenMusic() {}
-void MusicLoop::PlayMusic() {}
-void MusicLoop::Tick(bool) {}
-void MusicLoop::SoundOptionChanged(bool) {}
-void MusicLoop::PlayApplause() {}
+
+// Runs an action that opens the music. The first failure of a run of failures
+// propagates (the caller's guard shows it); the following ones are dropped until
+// the action succeeds again or the report is re-armed by the sound option.
+template <class F>
+void MusicLoop::ReportOnce(F&& action) {
+  try {
+    action();
+    reported_ = false;
+  } catch (const Error&) {
+    if (reported_) return;
+    reported_ = true;
+    throw;
+  }
+}
+
+void MusicLoop::OpenMusic() {
+  player_.SetFileName(kMusic);
+  try {
+    player_.Open();
+    reported_ = false;
+  } catch (const Error&) {
+    reported_ = true;
+    throw;
+  }
+}
+
+void MusicLoop::PlayMusic() {
+  if (player_.FileName() != kMusic || !player_.IsOpen()) {
+    player_.SetFileName(kMusic);
+    player_.Open();
+  }
+  player_.Play();
+}
+
+void MusicLoop::Tick(bool soundOn) {
+  if (!soundOn || player_.GetNotifyValue() != NotifyValue::nvSuccessful) return;
+  ReportOnce([this] { PlayMusic(); });
+}
+
+void MusicLoop::SoundOptionChanged(bool soundOn) {
+  if (!soundOn) {
+    player_.Stop();
+    reported_ = false;  // switching the music on again reports a failure afresh
+    return;
+  }
+  ReportOnce([this] { PlayMusic(); });
+}
+
+void MusicLoop::PlayApplause() {
+  player_.SetFileName(kApplause);
+  player_.Open();
+  player_.Play();
+}
+
 }  // namespace hororo
