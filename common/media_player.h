@@ -46,8 +46,10 @@ class AudioOutput {
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
-// The Qt Multimedia output (QMediaPlayer + QAudioOutput on the GStreamer backend).
-std::unique_ptr<AudioOutput> MakeQtAudioOutput();
+// The Qt Multimedia output (QMediaPlayer + QAudioOutput on the GStreamer backend),
+// loaded from the module "hororo_audio" next to the program (or from modulePath).
+// Null when the module cannot be loaded.
+std::unique_ptr<AudioOutput> MakeQtAudioOutput(const QString& modulePath = {});
 
 class MediaPlayer : public QObject {
   Q_OBJECT

@@ -488,7 +488,8 @@ TEST(MediaPlayerRealOutput, PlaysToTheEndRewindsAndResumesAfterAStop) {
   WriteFile(dir.filePath("short.wav"), Wave(300, 1, 22050, 16, true));
   WriteFile(dir.filePath("long.wav"), Wave(2000, 2, 22050, 16, true));
 
-  MediaPlayer player;
+  // The output module is loaded from the build; programs find it next to themselves.
+  MediaPlayer player(nullptr, [] { return MakeQtAudioOutput(QStringLiteral(HORORO_AUDIO_MODULE)); });
   std::vector<NotifyValue> notes;
   QObject::connect(&player, &MediaPlayer::notified, [&](NotifyValue v) { notes.push_back(v); });
   const auto waitForNote = [&](size_t count) { return QTest::qWaitFor([&] { return notes.size() >= count; }, 20000); };
@@ -517,6 +518,17 @@ TEST(MediaPlayerRealOutput, PlaysToTheEndRewindsAndResumesAfterAStop) {
   ASSERT_TRUE(waitForNote(4));
   EXPECT_EQ(notes.back(), NV::nvSuccessful);
   EXPECT_EQ(player.Position(), player.Length());
+}
+
+TEST(MediaPlayerRealOutput, AMissingOutputModuleMakesThePlayFailWithAnError) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  WriteFile(dir.filePath("short.wav"), Wave(300, 1, 22050, 16, true));
+  EXPECT_EQ(MakeQtAudioOutput(dir.filePath("no_such_module")), nullptr);
+  MediaPlayer player(nullptr, [&] { return MakeQtAudioOutput(dir.filePath("no_such_module")); });
+  player.SetFileName(dir.filePath("short.wav"));
+  player.Open();
+  EXPECT_THROW(player.Play(), Error);
 }
 
 }  // namespace
