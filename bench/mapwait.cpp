@@ -1,13 +1,14 @@
 // Times a program from its start to the mapping of its first top-level window, and
-// reads its peak memory once it has settled.
+// reads its peak memory at that moment (start-up) and once it has settled.
 //
 //   mapwait [--settle-ms N] [--timeout-ms N] <working-folder> <program> [arguments...]
 //
 // Watches the root window of $DISPLAY for MapNotify, starts the program in the
 // working folder, takes the time of the first map of a top-level window that belongs
 // to the program (its _NET_WM_PID, or that of the client window inside a window
-// manager's frame), waits the settle time, reads VmHWM from /proc/<pid>/status and
-// ends the program. Prints one line: "map_ms=<milliseconds> hwm_kib=<kibibytes>".
+// manager's frame), reads VmHWM from /proc/<pid>/status, waits the settle time,
+// reads it again and ends the program. Prints one line:
+// "map_ms=<milliseconds> start_kib=<kibibytes at the map> hwm_kib=<kibibytes after settling>".
 // Exits with 1 when the program ends or times out before it maps a window.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -171,14 +172,15 @@ int main(int argc, char** argv) {
     poll(&wait, 1, 20);
   }
 
+  const long atMap = VmHwmKib(pid);
   usleep(static_cast<useconds_t>(settleMs) * 1000);
   const long hwm = VmHwmKib(pid);
   EndChild(pid);
   XCloseDisplay(display);
-  if (hwm < 0) {
+  if (atMap < 0 || hwm < 0) {
     std::fprintf(stderr, "mapwait: %s ended before its memory could be read\n", program);
     return 1;
   }
-  std::printf("map_ms=%.1f hwm_kib=%ld\n", mappedAt - start, hwm);
+  std::printf("map_ms=%.1f start_kib=%ld hwm_kib=%ld\n", mappedAt - start, atMap, hwm);
   return 0;
 }
