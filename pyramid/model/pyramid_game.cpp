@@ -171,15 +171,20 @@ void PyramidGame::RemovePlace(std::int32_t place) { CardValue[place] = kNone; }
 
 void PyramidGame::RemoveHandCard(std::int32_t index) {
   HandCard[index] = kNone;
-  if (index == LeftTop) {
-    std::int32_t j = index;
-    while (j >= 1 && HandCard[j] < 0) --j;
-    LeftTop = j;  // 0 when the left pile is now empty
-  } else {
-    std::int32_t j = index;
-    while (j <= HandCount && HandCard[j] < 0) ++j;
-    RightTop = j;  // above HandCount when the right pile is now emptied
-  }
+  if (index == LeftTop)
+    LeftTop = LiveAtOrBelow(index);  // 0 when the left pile is now empty
+  else
+    RightTop = LiveAtOrAbove(index);  // above HandCount when the right pile is now emptied
+}
+
+std::int32_t PyramidGame::LiveAtOrBelow(std::int32_t from) const {
+  while (from >= 1 && HandCard[from] < 0) --from;
+  return from;
+}
+
+std::int32_t PyramidGame::LiveAtOrAbove(std::int32_t from) const {
+  while (from <= HandCount && HandCard[from] < 0) ++from;
+  return from;
 }
 
 FlipReport PyramidGame::FlipLeft() {
@@ -187,8 +192,7 @@ FlipReport PyramidGame::FlipLeft() {
   if (!HasDeal()) return report;
   report.acted = true;
   if (LeftTop > 1) {
-    std::int32_t j = LeftTop - 1;
-    while (j >= 1 && HandCard[j] < 0) --j;
+    const std::int32_t j = LiveAtOrBelow(LeftTop - 1);
     if (j >= 1) {
       RightTop = LeftTop;
       LeftTop = j;
@@ -206,8 +210,7 @@ FlipReport PyramidGame::FlipRight() {
   if (!HasDeal() || RightTop <= 1) return report;
   report.acted = true;
   if (RightTop <= HandCount) {
-    std::int32_t j = RightTop + 1;
-    while (j <= HandCount && HandCard[j] < 0) ++j;
+    const std::int32_t j = LiveAtOrAbove(RightTop + 1);
     if (j <= HandCount) {
       LeftTop = RightTop;
       RightTop = j;

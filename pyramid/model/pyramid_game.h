@@ -125,6 +125,10 @@ class PyramidGame {
   PickResult AcceptPick(std::int32_t code);
   PickedCard Describe(std::int32_t code) const;
   void DropSelection();
+  // The first live hand-list entry searching down from `from` (0 when none), and
+  // searching up from `from` (above HandCount when none).
+  std::int32_t LiveAtOrBelow(std::int32_t from) const;
+  std::int32_t LiveAtOrAbove(std::int32_t from) const;
 
   hororo::RandomSource& random_;
 };
