@@ -21,14 +21,10 @@ void MusicLoop::ReportOnce(F&& action) {
 }
 
 void MusicLoop::OpenMusic() {
-  player_.SetFileName(kMusic);
-  try {
+  ReportOnce([this] {
+    player_.SetFileName(kMusic);
     player_.Open();
-    reported_ = false;
-  } catch (const Error&) {
-    reported_ = true;
-    throw;
-  }
+  });
 }
 
 void MusicLoop::PlayMusic() {
