@@ -3,19 +3,15 @@
 // in the form's font (every window of the pack shows Japanese text, and the first
 // text is what starts the font system), shown. The start-up benchmark measures
 // every program against it.
-#include <QLabel>
+#include <memory>
 
 #include "forms.h"
 #include "program.h"
 
 int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("ベンチ"));
-  auto* form = hororo::CreateForm<hororo::Form>();
+  std::unique_ptr<hororo::Form> form(hororo::CreateForm<hororo::Form>());
   form->SetupWindow(QStringLiteral("ベンチ"), 640, 480, hororo::MakeFont(hororo::fonts::kPGothic, 12));
-  hororo::MakeLabel(form, 8, 8, QStringLiteral("こんにちは"), form->font());
-  hororo::Application::SetMainForm(form);
-  form->show();
-  const int result = app.exec();
-  delete form;
-  return result;
+  hororo::MakeLabel(form.get(), 8, 8, QStringLiteral("こんにちは"), form->font());
+  return hororo::RunMainForm(*form);
 }

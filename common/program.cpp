@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include "error.h"
 #include "message_box.h"
@@ -80,6 +81,14 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 void Application::SetMainForm(QWidget* form) { MainFormStore() = form; }
 QWidget* Application::MainForm() { return MainFormStore(); }
+
+int RunMainForm(QWidget& mainForm) {
+  Application::SetMainForm(&mainForm);
+  mainForm.show();
+  const int result = QApplication::exec();
+  Application::SetMainForm(nullptr);
+  return result;
+}
 
 void ReportException(std::exception_ptr error) noexcept {
   try {

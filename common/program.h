@@ -37,6 +37,9 @@ class Application : public QApplication {
   static QWidget* MainForm();
 };
 
+// Shows the main window and runs the event loop until the main window closes.
+int RunMainForm(QWidget& mainForm);
+
 // Shows the standard error box for an exception caught in a handler.
 void ReportException(std::exception_ptr error) noexcept;
 

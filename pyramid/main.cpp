@@ -16,10 +16,5 @@ int main(int argc, char** argv) {
   std::unique_ptr<pyramid::TForm2> form2(hororo::CreateForm<pyramid::TForm2>(form1->Game()));
   std::unique_ptr<pyramid::TDataModule1> dataModule1(hororo::CreateForm<pyramid::TDataModule1>());
   form1->SetProblemDialog(form2.get());
-
-  hororo::Application::SetMainForm(form1.get());
-  form1->show();
-  const int result = app.exec();
-  hororo::Application::SetMainForm(nullptr);
-  return result;
+  return hororo::RunMainForm(*form1);
 }

@@ -8,7 +8,5 @@ int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("コバル"));
   hororo::SetAppHelpFile(QStringLiteral("kobaru.hlp"));
   std::unique_ptr<kobaru::TForm1> form(hororo::CreateForm<kobaru::TForm1>());
-  hororo::Application::SetMainForm(form.get());
-  form->show();
-  return app.exec();
+  return hororo::RunMainForm(*form);
 }
