@@ -1,10 +1,8 @@
 #include "baseball/score_window.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -68,21 +66,6 @@ QString HeadsText(const std::array<ColumnHeads::Head, kInnings + 1>& heads) {
 
 }  // namespace
 
-Shape::Shape(QWidget* parent, const QColor& brush) : QWidget(parent), brush_(brush) {}
-
-void Shape::SetBrushColor(const QColor& color) {
-  if (color == brush_) return;
-  brush_ = color;
-  update();
-}
-
-void Shape::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setPen(QPen(colors::kBlack, 1));
-  painter.setBrush(brush_);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 ColumnHeads::ColumnHeads(QWidget* parent, std::array<Head, kInnings + 1> heads)
     : QLabel(HeadsText(heads), parent), heads_(std::move(heads)) {}
 
@@ -142,13 +125,24 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   Panel1->setAutoFillBackground(true);
   Image1 = Place(new PictureBox(Panel1), QStringLiteral("Image1"), 16, 16, 81, 81);
 
-  RadioGroup1 = MakeRadioGroup(QStringLiteral("RadioGroup1"), 160, 352, 146, 129, QStringLiteral("まちがいの回数"),
-                               QStringLiteral("１かしょまちがい"), QStringLiteral("２かしょまちがい"),
-                               RadioGroup1Items, group1_);
-  RadioGroup2 = MakeRadioGroup(QStringLiteral("RadioGroup2"), 336, 352, 106, 129, QStringLiteral("やさしさ"),
-                               QStringLiteral("やさしい"), QStringLiteral("むずかしい"), RadioGroup2Items, group2_);
-  connect(group1_, &QButtonGroup::idClicked, this, Guard([this] { RadioGroup1Click(); }));
-  connect(group2_, &QButtonGroup::idClicked, this, Guard([this] { RadioGroup2Click(); }));
+  const QFont selectorFont = MakeFont(fonts::kPGothic, 16);
+  RadioGroup1 = new RadioGroup(this, QStringLiteral("RadioGroup1"), 160, 352, 146, 129, QStringLiteral("まちがいの回数"),
+                               {QStringLiteral("１かしょまちがい"), QStringLiteral("２かしょまちがい")}, selectorFont);
+  RadioGroup2 = new RadioGroup(this, QStringLiteral("RadioGroup2"), 336, 352, 106, 129, QStringLiteral("やさしさ"),
+                               {QStringLiteral("やさしい"), QStringLiteral("むずかしい")}, selectorFont);
+  for (RadioGroup* group : {RadioGroup1, RadioGroup2}) {
+    QPalette teal = group->palette();
+    teal.setColor(QPalette::Window, colors::kTeal);
+    group->setPalette(teal);
+    group->setAutoFillBackground(true);
+    group->SetTextColor(colors::kWhite);
+  }
+  for (int i = 0; i < 2; ++i) {
+    RadioGroup1Items[i] = RadioGroup1->Item(i);
+    RadioGroup2Items[i] = RadioGroup2->Item(i);
+  }
+  connect(RadioGroup1, &RadioGroup::ItemClicked, this, Guard([this] { RadioGroup1Click(); }));
+  connect(RadioGroup2, &RadioGroup::ItemClicked, this, Guard([this] { RadioGroup2Click(); }));
 
   Button23 = MakeButton(this, QStringLiteral("Button23"), 488, 394, 97, 88, QStringLiteral("せいかいを見る"), plain);
   Button21 = MakeButton(this, QStringLiteral("Button21"), 615, 264, 97, 83, QStringLiteral("新しい問題"), plain);
@@ -172,41 +166,6 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   // The window opens with the focus on 新しい問題, so that no inning looks chosen.
   Button21->setFocus();
 }
-
-QGroupBox* TForm1::MakeRadioGroup(const QString& name, int x, int y, int w, int h, const QString& caption,
-                                  const QString& item0, const QString& item1, std::array<QRadioButton*, 2>& items,
-                                  QButtonGroup*& group) {
-  // A captioned frame whose items share its height evenly below the caption.
-  const QFont font = MakeFont(fonts::kPGothic, 16);
-  auto* box = Place(new QGroupBox(caption, this), name, x, y, w, h);
-  box->setFont(font);
-  QPalette teal = box->palette();
-  teal.setColor(QPalette::Window, colors::kTeal);
-  box->setPalette(teal);
-  box->setAutoFillBackground(true);
-  SetTextColor(box, colors::kWhite);
-  group = new QButtonGroup(this);
-  const int top = 22;
-  const int itemHeight = (h - top - 6) / 2;
-  const QString captions[2] = {item0, item1};
-  for (int i = 0; i < 2; ++i) {
-    items[i] = Place(new QRadioButton(captions[i], box), name + QStringLiteral("Item%1").arg(i), 8,
-                     top + i * itemHeight, w - 12, itemHeight);
-    items[i]->setFont(font);
-    SetTextColor(items[i], colors::kWhite);
-    // The dot of the chosen item is drawn in the text colour on the white circle:
-    // it stays dark.
-    QPalette dot = items[i]->palette();
-    dot.setColor(QPalette::Text, colors::kBlack);
-    items[i]->setPalette(dot);
-    group->addButton(items[i], i);
-  }
-  items[0]->setChecked(true);
-  return box;
-}
-
-int TForm1::RadioGroup1Index() const { return group1_->checkedId(); }
-int TForm1::RadioGroup2Index() const { return group2_->checkedId(); }
 
 void TForm1::FormCreate() {
   model_.SetMistakeSetting(kOneMistake);
@@ -282,13 +241,13 @@ void TForm1::Button23Click() {
 }
 
 void TForm1::RadioGroup1Click() {
-  if (!model_.SetMistakeSetting(RadioGroup1Index())) return;
+  if (!model_.SetMistakeSetting(RadioGroup1->ItemIndex())) return;
   Timer1->stop();
   Deal();
 }
 
 void TForm1::RadioGroup2Click() {
-  if (!model_.SetDifficulty(RadioGroup2Index())) return;
+  if (!model_.SetDifficulty(RadioGroup2->ItemIndex())) return;
   Timer1->stop();
   Deal();
 }

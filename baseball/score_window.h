@@ -15,9 +15,7 @@
 #include "common/media_player.h"
 #include "common/random_source.h"
 
-class QButtonGroup;
 class QFrame;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -28,22 +26,6 @@ class PictureBox;
 }
 
 namespace hororo::baseball {
-
-// A filled rectangle with a one-pixel black outline: the board and the markers.
-class Shape : public QWidget {
-  Q_OBJECT
- public:
-  explicit Shape(QWidget* parent, const QColor& brush = colors::kWhite);
-
-  void SetBrushColor(const QColor& color);
-  const QColor& BrushColor() const { return brush_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QColor brush_;
-};
 
 // The column heads over the board: each head is drawn centred on the middle of
 // its column of buttons, whatever the widths of the characters. The label's text
@@ -104,8 +86,8 @@ class TForm1 : public Form {
   QLineEdit* Edit2 = nullptr;
   QFrame* Panel1 = nullptr;
   PictureBox* Image1 = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
-  QGroupBox* RadioGroup2 = nullptr;
+  RadioGroup* RadioGroup1 = nullptr;
+  RadioGroup* RadioGroup2 = nullptr;
   std::array<QRadioButton*, 2> RadioGroup1Items{};
   std::array<QRadioButton*, 2> RadioGroup2Items{};
   QPushButton* Button21 = nullptr;
@@ -115,14 +97,7 @@ class TForm1 : public Form {
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
 
-  // The chosen item of a selector (0 or 1).
-  int RadioGroup1Index() const;
-  int RadioGroup2Index() const;
-
  private:
-  QGroupBox* MakeRadioGroup(const QString& name, int x, int y, int w, int h, const QString& caption,
-                            const QString& item0, const QString& item1, std::array<QRadioButton*, 2>& items,
-                            QButtonGroup*& group);
   void Deal();
   void Judge();
   void WhiteMarkers();
@@ -130,8 +105,6 @@ class TForm1 : public Form {
 
   ScoreTableModel model_;
   QString dataDir_;
-  QButtonGroup* group1_ = nullptr;
-  QButtonGroup* group2_ = nullptr;
 };
 
 }  // namespace hororo::baseball

@@ -1,12 +1,15 @@
 #include "common/forms.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace hororo {
 
@@ -47,6 +50,52 @@ bool Form::event(QEvent* event) {
 void Form::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   if (event->isAccepted() && Application::MainForm() == this) QCoreApplication::quit();
+}
+
+Shape::Shape(QWidget* parent, const QColor& brush) : QWidget(parent), brush_(brush) {}
+
+void Shape::SetBrushColor(const QColor& color) {
+  if (color == brush_) return;
+  brush_ = color;
+  update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(colors::kBlack, 1));
+  painter.setBrush(brush_);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
+                       const QStringList& items, const QFont& font)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+  Place(this, name, x, y, w, h);
+  setFont(font);
+  // The items start under the caption and leave a 4-pixel bottom edge.
+  const int top = font.pixelSize() + 6;
+  const int itemHeight = (h - top - 4) / static_cast<int>(items.size());
+  for (int i = 0; i < items.size(); ++i) {
+    auto* item = Place(new QRadioButton(items[i], this), name + QStringLiteral("Item%1").arg(i), 8,
+                       top + i * itemHeight, w - 12, itemHeight);
+    item->setFont(font);
+    buttons_->addButton(item, i);
+    items_.push_back(item);
+  }
+  items_.front()->setChecked(true);
+  connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::ItemClicked);
+}
+
+int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) { items_.at(index)->setChecked(true); }
+
+void RadioGroup::SetTextColor(const QColor& color) {
+  // WindowText only: the items inherit it for their texts, while the marks are
+  // drawn from the Base and Text roles, which stay as they are.
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, color);
+  setPalette(pal);
 }
 
 void SetTextColor(QWidget* widget, const QColor& color) {

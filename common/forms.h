@@ -3,17 +3,22 @@
 // controls at exact pixel places, fonts given by their pixel height.
 #include <QColor>
 #include <QFont>
+#include <QGroupBox>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
+#include <vector>
 
 #include "common/program.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace hororo {
 
@@ -98,6 +103,50 @@ W* Place(W* widget, const QString& name, int x, int y, int w, int h) {
   widget->setGeometry(x, y, w, h);
   return widget;
 }
+// A filled rectangle with a one-pixel black edge (markers, bars, boards).
+class Shape : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Shape(QWidget* parent, const QColor& brush = colors::kWhite);
+
+  void SetBrushColor(const QColor& color);
+  const QColor& BrushColor() const { return brush_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor brush_;
+};
+
+// A radio group: a captioned frame at (x, y), w × h, named `name`, whose items
+// ("<name>Item0", "<name>Item1", ...) share its height evenly below the caption.
+// Exactly one item is chosen, the first at the start.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  RadioGroup(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
+             const QStringList& items, const QFont& font);
+
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QRadioButton* Item(int index) const { return items_.at(index); }
+  int Count() const { return static_cast<int>(items_.size()); }
+
+  // The colour of the caption and the item texts. The round marks keep their own
+  // colours, so the chosen item's dot still shows on its white mark.
+  void SetTextColor(const QColor& color);
+
+ signals:
+  // A click on an item, also on the item already chosen: the window decides what
+  // that means.
+  void ItemClicked(int index);
+
+ private:
+  QButtonGroup* buttons_;
+  std::vector<QRadioButton*> items_;
+};
+
 // Sets the colour of a control's text.
 void SetTextColor(QWidget* widget, const QColor& color);
 // Keeps a control out of the Tab chain (it can still get the focus from code or the mouse).

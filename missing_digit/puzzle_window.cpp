@@ -1,12 +1,9 @@
 #include "missing_digit/puzzle_window.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -48,29 +45,6 @@ const QString kRevealCaption = QStringLiteral("答えを見る");
 const QString kJudgeCaption = QStringLiteral("はんてい");
 const QString kNextCaption = QStringLiteral("つぎをやる");
 
-// A radio group: a captioned frame whose items share its height evenly below the
-// caption. The group's buttons are numbered by item (0, 1, ...).
-QGroupBox* MakeRadioGroup(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
-                          const QStringList& items, const QFont& font, const QColor& color, QButtonGroup* buttons) {
-  auto* group = Place(new QGroupBox(caption, parent), name, x, y, w, h);
-  group->setFont(font);
-  // The caption and the item texts only: the round marks keep their own colours,
-  // so the chosen item's dot still shows on its white mark.
-  QPalette pal = group->palette();
-  pal.setColor(QPalette::WindowText, color);
-  group->setPalette(pal);
-  const int top = font.pixelSize() + 6;
-  const int itemHeight = (h - top - 4) / static_cast<int>(items.size());
-  for (int i = 0; i < items.size(); ++i) {
-    auto* item = Place(new QRadioButton(items[i], group), name + QStringLiteral("Item%1").arg(i), 8,
-                       top + i * itemHeight, w - 12, itemHeight);
-    item->setFont(font);
-    buttons->addButton(item, i);
-  }
-  buttons->button(0)->setChecked(true);
-  return group;
-}
-
 void SetFaceColor(QWidget* widget, const QColor& color) {
   QPalette pal = widget->palette();
   pal.setColor(QPalette::Window, color);
@@ -79,20 +53,6 @@ void SetFaceColor(QWidget* widget, const QColor& color) {
 }
 
 }  // namespace
-
-Shape::Shape(QWidget* parent) : QWidget(parent), brush_(colors::kWhite) {}
-
-void Shape::SetBrushColor(const QColor& color) {
-  brush_ = color;
-  update();
-}
-
-void Shape::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), brush_);
-  painter.setPen(colors::kBlack);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
 
 TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random) {
   setObjectName(QStringLiteral("Form1"));
@@ -132,16 +92,15 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
   Label1 = MakeLabel(Panel2, QStringLiteral("Label1"), 112, 22, QStringLiteral("回目"),
                      MakeFont(fonts::kPGothic, 16, true), colors::kNavy);
   const QFont selectorFont = MakeFont(fonts::kPGothic, 19);
-  kinds_ = new QButtonGroup(this);
-  RadioGroup1 =
-      MakeRadioGroup(Panel2, QStringLiteral("RadioGroup1"), 24, 56, 145, 89, QStringLiteral("種類"),
-                     {QStringLiteral("たしざん"), QStringLiteral("ひきざん")}, selectorFont, colors::kWhite, kinds_);
-  holeCounts_ = new QButtonGroup(this);
-  RadioGroup2 = MakeRadioGroup(Panel2, QStringLiteral("RadioGroup2"), 24, 151, 145, 106, QStringLiteral("虫くいの数"),
+  RadioGroup1 = new RadioGroup(Panel2, QStringLiteral("RadioGroup1"), 24, 56, 145, 89, QStringLiteral("種類"),
+                               {QStringLiteral("たしざん"), QStringLiteral("ひきざん")}, selectorFont);
+  RadioGroup1->SetTextColor(colors::kWhite);
+  RadioGroup2 = new RadioGroup(Panel2, QStringLiteral("RadioGroup2"), 24, 151, 145, 106, QStringLiteral("虫くいの数"),
                                {QStringLiteral("１ こ"), QStringLiteral("２ こ"), QStringLiteral("３ こ")},
-                               selectorFont, colors::kWhite, holeCounts_);
-  for (int i = 0; i < 2; ++i) RadioGroup1Items[i] = qobject_cast<QRadioButton*>(kinds_->button(i));
-  for (int i = 0; i < 3; ++i) RadioGroup2Items[i] = qobject_cast<QRadioButton*>(holeCounts_->button(i));
+                               selectorFont);
+  RadioGroup2->SetTextColor(colors::kWhite);
+  for (int i = 0; i < 2; ++i) RadioGroup1Items[i] = RadioGroup1->Item(i);
+  for (int i = 0; i < 3; ++i) RadioGroup2Items[i] = RadioGroup2->Item(i);
   Button4 = MakeButton(Panel2, QStringLiteral("Button4"), 8, 278, 89, 67, QStringLiteral("やりかた"), font());
   SetNoTabStop(Button4);
   Button2 = MakeButton(Panel2, QStringLiteral("Button2"), 112, 278, 81, 67, QStringLiteral("おしまい"), font());
@@ -166,8 +125,8 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
   }
 
   connect(Timer1, &QTimer::timeout, this, Guard([this] { Timer1Timer(); }));
-  connect(kinds_, &QButtonGroup::idClicked, this, Guard([this] { RadioGroup1Click(); }));
-  connect(holeCounts_, &QButtonGroup::idClicked, this, Guard([this] { RadioGroup2Click(); }));
+  connect(RadioGroup1, &RadioGroup::ItemClicked, this, Guard([this] { RadioGroup1Click(); }));
+  connect(RadioGroup2, &RadioGroup::ItemClicked, this, Guard([this] { RadioGroup2Click(); }));
   connect(Button3, &QPushButton::clicked, this, Guard([this] { Button3Click(); }));
   connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
   connect(Button4, &QPushButton::clicked, this, Guard([this] { Button4Click(); }));
@@ -191,14 +150,14 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::RadioGroup1Click() {
-  const auto kind = static_cast<PuzzleKind>(kinds_->checkedId());
+  const auto kind = static_cast<PuzzleKind>(RadioGroup1->ItemIndex());
   if (kind == puzzle_.GetPuzzleKind()) return;
   puzzle_.SetPuzzleKind(kind);
   Deal();
 }
 
 void TForm1::RadioGroup2Click() {
-  const auto setting = static_cast<HoleSetting>(holeCounts_->checkedId());
+  const auto setting = static_cast<HoleSetting>(RadioGroup2->ItemIndex());
   if (setting == puzzle_.GetHoleSetting()) return;
   puzzle_.SetHoleSetting(setting);
   Deal();

@@ -13,9 +13,7 @@
 #include "common/random_source.h"
 #include "missing_digit/model/puzzle.h"
 
-class QButtonGroup;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,22 +28,6 @@ class TouchKeyboard;
 namespace hororo::missing_digit {
 
 class TForm2;
-
-// A filled rectangle with a one-pixel black edge: the hole markers and the bar.
-class Shape : public QWidget {
-  Q_OBJECT
- public:
-  explicit Shape(QWidget* parent);
-
-  void SetBrushColor(const QColor& color);
-  QColor BrushColor() const { return brush_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QColor brush_;
-};
 
 class TForm1 : public Form {
   Q_OBJECT
@@ -91,9 +73,9 @@ class TForm1 : public Form {
   MediaPlayer* MediaPlayer1 = nullptr;
   QLineEdit* Edit12 = nullptr;
   QLabel* Label1 = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
+  RadioGroup* RadioGroup1 = nullptr;
   std::array<QRadioButton*, 2> RadioGroup1Items{};
-  QGroupBox* RadioGroup2 = nullptr;
+  RadioGroup* RadioGroup2 = nullptr;
   std::array<QRadioButton*, 3> RadioGroup2Items{};
   QPushButton* Button4 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -106,8 +88,6 @@ class TForm1 : public Form {
   Puzzle puzzle_;
   QString dataDir_;
   TForm2* howTo_ = nullptr;
-  QButtonGroup* kinds_ = nullptr;
-  QButtonGroup* holeCounts_ = nullptr;
 };
 
 }  // namespace hororo::missing_digit

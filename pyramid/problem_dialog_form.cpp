@@ -1,8 +1,6 @@
 #include "pyramid/problem_dialog_form.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,22 +15,11 @@ TForm2::TForm2(PyramidGame& game) : game_(game) {
   SetupWindow(QStringLiteral("もんだいえらび"), 480, 532, MakeFont(fonts::kPGothic, 12));
   const QFont large = MakeFont(fonts::kPGothic, 24);
 
-  // A radio group: a captioned frame whose items share its height evenly below the caption.
-  RadioGroup1 = Place(new QGroupBox(QStringLiteral("どんなけいさんをやりますか？"), this),
-                      QStringLiteral("RadioGroup1"), 40, 8, 321, 122);
-  RadioGroup1->setFont(large);
-  items_ = new QButtonGroup(this);
-  const QString captions[2] = {QStringLiteral("たしざん（こたえが２０まで）"),
-                               QStringLiteral("ひきざん（こたえが１０まで）")};
-  const int top = 30;
-  const int itemHeight = (122 - top - 4) / 2;
-  for (int i = 0; i < 2; ++i) {
-    RadioItem[i] = Place(new QRadioButton(captions[i], RadioGroup1), QStringLiteral("RadioGroup1Item%1").arg(i), 8,
-                         top + i * itemHeight, 321 - 12, itemHeight);
-    RadioItem[i]->setFont(large);
-    items_->addButton(RadioItem[i], i);
-  }
-  RadioItem[0]->setChecked(true);
+  RadioGroup1 = new RadioGroup(this, QStringLiteral("RadioGroup1"), 40, 8, 321, 122,
+                               QStringLiteral("どんなけいさんをやりますか？"),
+                               {QStringLiteral("たしざん（こたえが２０まで）"), QStringLiteral("ひきざん（こたえが１０まで）")},
+                               large);
+  for (int i = 0; i < 2; ++i) RadioItem[i] = RadioGroup1->Item(i);
 
   Label1 = MakeLabel(this, QStringLiteral("Label1"), 24, 136, 353, 21,
                      QStringLiteral("こたえがいくつになるようにしますか？"), MakeFont(fonts::kPGothic, 21, true));
@@ -53,9 +40,9 @@ TForm2::TForm2(PyramidGame& game) : game_(game) {
   Edit1->setFocus();
 }
 
-int TForm2::ItemIndex() const { return items_->checkedId(); }
+int TForm2::ItemIndex() const { return RadioGroup1->ItemIndex(); }
 
-void TForm2::SetItemIndex(int index) { RadioItem[index]->setChecked(true); }
+void TForm2::SetItemIndex(int index) { RadioGroup1->SetItemIndex(index); }
 
 void TForm2::Button1Click() {
   const int x = hororo::StrToInt(Edit1->text().toStdString());

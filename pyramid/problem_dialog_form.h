@@ -6,8 +6,6 @@
 #include "pyramid/model/pyramid_game.h"
 #include "common/touch_keyboard.h"
 
-class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +32,7 @@ class TForm2 : public Form {
   // until it next becomes the active window (see TForm1::FormActivate).
   bool ActivatedSinceShown() const { return activatedSinceShown_; }
 
-  QGroupBox* RadioGroup1 = nullptr;
+  RadioGroup* RadioGroup1 = nullptr;
   QRadioButton* RadioItem[2] = {nullptr, nullptr};
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -49,7 +47,6 @@ class TForm2 : public Form {
 
  private:
   PyramidGame& game_;
-  QButtonGroup* items_ = nullptr;
   bool activatedSinceShown_ = false;
 };
 

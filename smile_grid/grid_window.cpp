@@ -1,9 +1,7 @@
 #include "smile_grid/grid_window.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,13 +23,6 @@ constexpr int kCellSize = 90;
 constexpr int kCellStep = 96;
 constexpr int kGridLeft = 48;
 constexpr int kGridTop = 80;
-
-// The level group: its items share the height below the caption evenly, as a
-// radio group lays them out (caption height, a 5-pixel bottom edge, 8 pixels in
-// from the left, 10 pixels narrower than the group).
-constexpr int kGroupWidth = 143;
-constexpr int kGroupHeight = 169;
-constexpr int kCaptionHeight = 19;
 
 }  // namespace
 
@@ -64,20 +55,10 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   Image27->hide();
 
   // The level choice; read only when a start begins, so it has no handler.
-  RadioGroup1 = Place(new QGroupBox(QStringLiteral("レベル"), this), QStringLiteral("RadioGroup1"), 599, 104,
-                      kGroupWidth, kGroupHeight);
-  RadioGroup1->setFont(MakeFont(fonts::kPGothic, 19, true));
-  levels_ = new QButtonGroup(this);
-  const QString items[3] = {QStringLiteral("やさしい"), QStringLiteral("ふつう"), QStringLiteral("むずかしい")};
-  const int below = kGroupHeight - kCaptionHeight - 5;
-  const int itemHeight = below / 3;
-  const int itemsTop = kCaptionHeight + 1 + (below % 3) / 2;
-  for (int i = 0; i < 3; ++i) {
-    RadioItem[i] = Place(new QRadioButton(items[i], RadioGroup1), QStringLiteral("RadioGroup1Item%1").arg(i), 8,
-                         itemsTop + i * itemHeight, kGroupWidth - 10, itemHeight);
-    levels_->addButton(RadioItem[i], i);
-  }
-  RadioItem[0]->setChecked(true);
+  RadioGroup1 = new RadioGroup(this, QStringLiteral("RadioGroup1"), 599, 104, 143, 169, QStringLiteral("レベル"),
+                               {QStringLiteral("やさしい"), QStringLiteral("ふつう"), QStringLiteral("むずかしい")},
+                               MakeFont(fonts::kPGothic, 19, true));
+  for (int i = 0; i < 3; ++i) RadioItem[i] = RadioGroup1->Item(i);
 
   Button1 = MakeButton(this, QStringLiteral("Button1"), 616, 497, 126, 121, QStringLiteral("スタート"),
                        MakeFont(fonts::kPGothic, 16, true));
@@ -110,9 +91,9 @@ void TForm1::FormCreate() {
   CheckBox1->setToolTip(QStringLiteral("ゲーム中にサウンドをならす"));
 }
 
-int TForm1::ChosenLevel() const { return levels_->checkedId() + 1; }
+int TForm1::ChosenLevel() const { return RadioGroup1->ItemIndex() + 1; }
 
-void TForm1::ChooseLevel(int level) { RadioItem[level - 1]->setChecked(true); }
+void TForm1::ChooseLevel(int level) { RadioGroup1->SetItemIndex(level - 1); }
 
 void TForm1::Button1Click() {
   const GridReply reply = model_.NewGame(ChosenLevel());

@@ -12,10 +12,8 @@
 #include "common/random_source.h"
 #include "smile_grid/model/face_grid.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,8 +36,6 @@ class TForm1 : public Form {
   void Button1Click();          // スタート
   void Button2Click();          // おしまい
   void ImageClick(int cell);    // Image1Click … Image25Click: a press on that cell
-  // The music timer's first tick, brought forward to the moment the window is on
-  // screen: it starts the music opened at creation.
 
   // Puts cell n's face on the screen: a copy of Image26's picture when it smiles,
   // of Image27's when it frowns.
@@ -50,7 +46,6 @@ class TForm1 : public Form {
   void ChooseLevel(int level);
 
   const FaceGridModel& Model() const { return model_; }
-  // Whether the window has been on screen and its first music tick has come.
 
   // Controls, by their designer names. The grid pictures are indexed by cell
   // (1 … 25; index 0 unused).
@@ -62,7 +57,7 @@ class TForm1 : public Form {
   std::array<PictureBox*, kCells + 1> Image{};
   PictureBox* Image26 = nullptr;
   PictureBox* Image27 = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
+  RadioGroup* RadioGroup1 = nullptr;
   std::array<QRadioButton*, 3> RadioItem{};
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -74,7 +69,6 @@ class TForm1 : public Form {
 
  private:
   FaceGridModel model_;
-  QButtonGroup* levels_ = nullptr;
 };
 
 }  // namespace hororo::smile_grid

@@ -150,8 +150,8 @@ TEST_F(ScoreWindowTest, OpensWithADealtTable) {
   EXPECT_EQ(Tries(), QStringLiteral("1 回目"));
   EXPECT_EQ(f.DataDir(), data_.Path());
   EXPECT_EQ(Picture(), QStringLiteral("mascot.bmp"));
-  EXPECT_EQ(f.RadioGroup1Index(), 0);
-  EXPECT_EQ(f.RadioGroup2Index(), 0);
+  EXPECT_EQ(f.RadioGroup1->ItemIndex(), 0);
+  EXPECT_EQ(f.RadioGroup2->ItemIndex(), 0);
   EXPECT_FALSE(f.Timer1->isActive());
   EXPECT_FALSE(f.Timer2->isActive());
   EXPECT_EQ(f.Timer1->interval(), 2000);
@@ -368,7 +368,7 @@ TEST_F(ScoreWindowTest, TwoMistakesAreJudgedAfterTheSecondChoice) {
   // Innings 2 and 4 planted; the second draw first repeats inning 2.
   ScriptDeal(random_, kEasyTable, {2, 2, 4});
   Click(f.RadioGroup1Items[1]);
-  EXPECT_EQ(f.RadioGroup1Index(), 1);
+  EXPECT_EQ(f.RadioGroup1->ItemIndex(), 1);
   EXPECT_EQ(random_.Remaining(), 0u);
   const char* const dealt = "3/0 2/1 4/1 3/1 5/4 0/5 2/2 2/1 5/3 23/21";
   EXPECT_EQ(Board(), dealt);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,40 @@ TEST(PictureBoxClicks, DoubleClickIsOneClickThenOneDoubleClick) {
   QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(10, 10));
   QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(80, 80));
   EXPECT_EQ(clicks, 2);
+}
+
+// The items sit one under another inside the frame, below the caption; a click on an
+// item is reported even when it is the chosen one, and only a click changes the choice.
+TEST(RadioGroup, ItemsShareTheFrameAndEveryClickIsReported) {
+  QWidget window;
+  window.resize(300, 300);
+  RadioGroup group(&window, QStringLiteral("RadioGroup2"), 10, 20, 145, 106, QStringLiteral("虫くいの数"),
+                   {QStringLiteral("１ こ"), QStringLiteral("２ こ"), QStringLiteral("３ こ")},
+                   MakeFont(fonts::kPGothic, 19));
+  group.SetTextColor(colors::kWhite);
+  window.show();
+  ASSERT_EQ(group.Count(), 3);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  int previousBottom = 19 + 6;
+  for (int i = 0; i < group.Count(); ++i) {
+    QRadioButton* item = group.Item(i);
+    EXPECT_EQ(item->objectName(), QStringLiteral("RadioGroup2Item%1").arg(i));
+    EXPECT_TRUE(group.rect().contains(item->geometry())) << i;
+    EXPECT_GE(item->y(), previousBottom) << i;
+    previousBottom = item->geometry().bottom() + 1;
+    // White text, and the chosen item's dot still differs from its mark.
+    EXPECT_EQ(item->palette().color(QPalette::WindowText), colors::kWhite);
+    EXPECT_NE(item->palette().color(QPalette::Text), item->palette().color(QPalette::Base));
+  }
+
+  std::vector<int> clicks;
+  QObject::connect(&group, &RadioGroup::ItemClicked, [&](int index) { clicks.push_back(index); });
+  for (int i : {0, 2, 2}) QTest::mouseClick(group.Item(i), Qt::LeftButton, {}, QPoint(8, group.Item(i)->height() / 2));
+  EXPECT_EQ(clicks, (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(group.ItemIndex(), 2);
+  group.SetItemIndex(1);
+  EXPECT_EQ(group.ItemIndex(), 1);
+  EXPECT_EQ(clicks.size(), 3u);
 }
 
 }  // namespace
