@@ -95,17 +95,10 @@ done
 
 # Memory under Xvfb: windows must really be mapped.
 unset QT_QPA_PLATFORM
-display=
-for n in $(seq 120 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 2; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+# shellcheck source=../scripts/xvfb.sh
+. "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb 1280x1024x24 || exit 2
 cleanup+=("kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null || true")
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb :$display did not answer" >&2; exit 2; }
 
 # The monitor, recorded at a low rate while kobaru runs: its music must be heard.
 parec --device="$sink.monitor" --raw --format=s16le --rate=8000 --channels=1 >"$work/monitor.raw" 2>/dev/null &

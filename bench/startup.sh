@@ -44,21 +44,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  display=
-  for n in $(seq 120 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-  done
-  [ -n "$display" ] || { echo "no free X display number" >&2; exit 2; }
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
+  # shellcheck source=../scripts/xvfb.sh
+  . "$(dirname "$0")/../scripts/xvfb.sh"
+  start_xvfb 1280x1024x24 || exit 2
   cleanup+=("kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null || true")
-  export DISPLAY=":$display"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb :$display did not start" >&2; exit 2; }
-    sleep 0.05
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb :$display did not answer" >&2; exit 2; }
 fi
 
 # The programs to measure: the bare window first, then those that are built.

@@ -32,16 +32,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 120 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 2; }
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb :$display did not start" >&2; exit 2; }
+# shellcheck source=xvfb.sh
+. "$here/scripts/xvfb.sh"
+start_xvfb 1024x768x24 || exit 2
+pids+=("$xvfb_pid")
 
 # The menu as a Japanese user sees it, on a machine that makes no sound.
 unset QT_QPA_PLATFORM
