@@ -34,11 +34,6 @@
 // The rows of the fixed-text table name only the fields they check.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-namespace hororo::testing {
-// Names a faulty-file case in the test output.
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name(); }
-}  // namespace hororo::testing
-
 namespace hororo::baseball {
 namespace {
 
@@ -544,12 +539,7 @@ TEST_P(ScoreWindowFaultTest, GameStaysPlayable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, ScoreWindowFaultTest, ::testing::ValuesIn(AllFaults(kDataFiles)),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           std::string name = info.param.Name();
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         hororo::testing::FaultCaseTestName());
 
 }  // namespace
 }  // namespace hororo::baseball

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +38,21 @@ struct FaultCase {
   QString file;
   Fault fault;
   std::string Name() const { return file.toStdString() + " " + FaultName(fault); }
+};
+
+// Names a case in test output ("game3.wav missing").
+inline void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name(); }
+
+// Names a parameterised test after its case ("game3_wav_missing"): the last argument
+// of INSTANTIATE_TEST_SUITE_P.
+struct FaultCaseTestName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    std::string name = info.param.Name();
+    for (char& ch : name)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+  }
 };
 
 // Every file with every fault.

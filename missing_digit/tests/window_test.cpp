@@ -32,11 +32,6 @@
 #include "missing_digit/how_to_window.h"
 #include "missing_digit/puzzle_window.h"
 
-namespace hororo::testing {
-// Names the case in test output ("mascot.bmp missing").
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name(); }
-}  // namespace hororo::testing
-
 namespace hororo::missing_digit {
 namespace {
 
@@ -623,12 +618,7 @@ TEST_P(FaultyDataFileTest, ThePuzzleStaysSolvable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileEveryFault, FaultyDataFileTest, ::testing::ValuesIn(AllFaults(kDataFiles)),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           std::string name;
-                           for (char ch : info.param.Name())
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         hororo::testing::FaultCaseTestName());
 
 }  // namespace
 }  // namespace hororo::missing_digit

@@ -36,11 +36,6 @@
 #include "common/testing/scripted_random.h"
 
 
-namespace hororo::testing {
-// Names a faulty-file case in test output ("usabase.jpg missing").
-inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.Name(); }
-}  // namespace hororo::testing
-
 namespace hororo::pyramid {
 namespace {
 
@@ -847,12 +842,7 @@ TEST_P(PyramidFaultyFileTest, AWholeDealStaysPlayable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, PyramidFaultyFileTest, ::testing::ValuesIn(hororo::testing::AllFaults(TableDataFiles())),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           std::string name = info.param.Name();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         hororo::testing::FaultCaseTestName());
 
 }  // namespace
 }  // namespace hororo::pyramid

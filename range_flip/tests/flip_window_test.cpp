@@ -28,11 +28,6 @@
 #include "common/testing/scripted_random.h"
 #include "common/testing/wave_builder.h"
 
-namespace hororo::testing {
-// Names a faulty-file case in the test log ("game3.wav missing").
-inline void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name(); }
-}  // namespace hororo::testing
-
 namespace hororo::range_flip {
 namespace {
 
@@ -493,12 +488,7 @@ TEST_P(FlipWindowFaultyFileTest, ReportedAtMostOnceAndTheRowCanStillBeSorted) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, FlipWindowFaultyFileTest,
                          ::testing::ValuesIn(hororo::testing::AllFaults(kDataFiles)),
-                         [](const ::testing::TestParamInfo<hororo::testing::FaultCase>& info) {
-                           std::string name = info.param.Name();
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         hororo::testing::FaultCaseTestName());
 
 }  // namespace
 }  // namespace hororo::range_flip

@@ -34,11 +34,6 @@
 #include "common/testing/scripted_random.h"
 #include "common/testing/wave_builder.h"
 
-namespace hororo::testing {
-// Names a faulty-file case in test output.
-inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.Name(); }
-}  // namespace hororo::testing
-
 // The fixed-text rows name only the facts each control has; GCC 12 warns about every
 // member a designated initializer leaves out.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -566,12 +561,7 @@ TEST_P(FaultyDataFileTest, EveryLevelStaysPlayableToCompletion) {
 INSTANTIATE_TEST_SUITE_P(SmileGrid, FaultyDataFileTest,
                          ::testing::ValuesIn(AllFaults({QStringLiteral("game3.wav"), QStringLiteral("hakusyu2.wav"),
                                                         QStringLiteral("mirubo.chm")})),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           std::string name = info.param.Name();
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         hororo::testing::FaultCaseTestName());
 
 }  // namespace
 }  // namespace hororo::smile_grid

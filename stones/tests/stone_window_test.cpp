@@ -31,11 +31,6 @@
 #include "common/help_viewer.h"
 #include "common/program.h"
 
-namespace hororo::testing {
-// Names a faulty-file case in test output ("usabase.jpg missing").
-inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.Name(); }
-}  // namespace hororo::testing
-
 namespace hororo::stones {
 namespace {
 
@@ -501,12 +496,7 @@ TEST_P(StoneFaultyFileTest, AWholeGameStaysPlayable) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, StoneFaultyFileTest,
                          ::testing::ValuesIn(hororo::testing::AllFaults(StoneFaultyFileTest::DataFiles())),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           std::string name = info.param.Name();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         hororo::testing::FaultCaseTestName());
 
 }  // namespace
 }  // namespace hororo::stones
