@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/forms.h"
 #include "common/message_box.h"
 #include "common/translations.h"
 
@@ -59,6 +60,12 @@ void RegisterFontSubstitutes() {
 Application::Application(int& argc, char** argv, const QString& title) : QApplication(argc, argv) {
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   RegisterFontSubstitutes();
+  // The pack's own face is the default too, at the platform's size: message boxes
+  // then show their Japanese texts in it, and a control that lays out text before
+  // it gets its own font (a line edit does in its constructor) loads no other face.
+  QFont face = font();
+  face.setFamily(fonts::kPGothic);
+  setFont(face);
   SetAppTitle(title);
   setQuitOnLastWindowClosed(false);
   InstallQtTranslations();
