@@ -18,6 +18,7 @@ QFont MakeFont(const QString& family, int pixels, bool bold) {
   font.setPixelSize(pixels);
   font.setBold(bold);
   font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
