@@ -54,7 +54,7 @@ class PrivateSoundServer {
       setenv("PULSE_STATE_PATH", (folder + "/state").constData(), 1);
       const QByteArray protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
       const QByteArray log = folder + "/server.log";
-      freopen(log.constData(), "w", stderr);
+      if (!freopen(log.constData(), "w", stderr)) _exit(127);
       execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
              "--load", protocol.constData(), "--load", "module-null-sink sink_name=hororo_test rate=48000",
              static_cast<char*>(nullptr));
