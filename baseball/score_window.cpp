@@ -119,10 +119,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
                    colors::kBlue);
 
   Panel1 = MakePanel(this, QStringLiteral("Panel1"), 16, 298, 113, 113);
-  QPalette olive = Panel1->palette();
-  olive.setColor(QPalette::Window, colors::kOlive);
-  Panel1->setPalette(olive);
-  Panel1->setAutoFillBackground(true);
+  SetFaceColor(Panel1, colors::kOlive);
   Image1 = Place(new PictureBox(Panel1), QStringLiteral("Image1"), 16, 16, 81, 81);
 
   const QFont selectorFont = MakeFont(fonts::kPGothic, 16);
@@ -131,10 +128,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   RadioGroup2 = new RadioGroup(this, QStringLiteral("RadioGroup2"), 336, 352, 106, 129, QStringLiteral("やさしさ"),
                                {QStringLiteral("やさしい"), QStringLiteral("むずかしい")}, selectorFont);
   for (RadioGroup* group : {RadioGroup1, RadioGroup2}) {
-    QPalette teal = group->palette();
-    teal.setColor(QPalette::Window, colors::kTeal);
-    group->setPalette(teal);
-    group->setAutoFillBackground(true);
+    SetFaceColor(group, colors::kTeal);
     group->SetTextColor(colors::kWhite);
   }
   for (int i = 0; i < 2; ++i) {

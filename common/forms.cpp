@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -53,6 +54,14 @@ void Form::closeEvent(QCloseEvent* event) {
   if (event->isAccepted() && Application::MainForm() == this) QCoreApplication::quit();
 }
 
+void PressButton::mousePressEvent(QMouseEvent* event) {
+  // The button takes the pressed look first (left button only), as a push button
+  // does; every button's press is answered, and none is passed on to the parent.
+  QPushButton::mousePressEvent(event);
+  event->accept();
+  emit mouseDown(event->button());
+}
+
 Shape::Shape(QWidget* parent, const QColor& brush) : QWidget(parent), brush_(brush) {}
 
 void Shape::SetBrushColor(const QColor& color) {
@@ -97,6 +106,13 @@ void RadioGroup::SetTextColor(const QColor& color) {
   QPalette pal = palette();
   pal.setColor(QPalette::WindowText, color);
   setPalette(pal);
+}
+
+void SetFaceColor(QWidget* widget, const QColor& color) {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::Window, color);
+  widget->setPalette(pal);
+  widget->setAutoFillBackground(true);
 }
 
 void SetTextColor(QWidget* widget, const QColor& color) {

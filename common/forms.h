@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,7 +18,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace hororo {
@@ -103,6 +103,21 @@ W* Place(W* widget, const QString& name, int x, int y, int w, int h) {
   widget->setGeometry(x, y, w, h);
   return widget;
 }
+// A push button that answers the press of a mouse button itself, with the button
+// that was pressed, not a completed click (so the keyboard cannot press it): the
+// places of the games whose rows react as soon as they are pressed.
+class PressButton : public QPushButton {
+  Q_OBJECT
+ public:
+  using QPushButton::QPushButton;
+
+ signals:
+  void mouseDown(Qt::MouseButton button);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
 // A filled rectangle with a one-pixel black edge (markers, bars, boards).
 class Shape : public QWidget {
   Q_OBJECT
@@ -147,6 +162,8 @@ class RadioGroup : public QGroupBox {
   std::vector<QRadioButton*> items_;
 };
 
+// Fills a control's background with `color` (panels and frames in a colour of their own).
+void SetFaceColor(QWidget* widget, const QColor& color);
 // Sets the colour of a control's text.
 void SetTextColor(QWidget* widget, const QColor& color);
 // Keeps a control out of the Tab chain (it can still get the focus from code or the mouse).

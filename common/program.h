@@ -108,7 +108,7 @@ void CallWithLeading(F& f, Tuple& args) {
 // Wraps a handler for QObject::connect so that it always runs guarded. The handler
 // takes as many of the signal's leading arguments as it wants, none included:
 //   connect(button, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
-//   connect(box, &StoneButton::mouseDown, this, Guard([this](Qt::MouseButton b) { ... }));
+//   connect(box, &PressButton::mouseDown, this, Guard([this](Qt::MouseButton b) { ... }));
 template <class F>
 auto Guard(F handler) {
   return [handler = std::move(handler)](auto&&... args) mutable -> void {

@@ -45,13 +45,6 @@ const QString kRevealCaption = QStringLiteral("答えを見る");
 const QString kJudgeCaption = QStringLiteral("はんてい");
 const QString kNextCaption = QStringLiteral("つぎをやる");
 
-void SetFaceColor(QWidget* widget, const QColor& color) {
-  QPalette pal = widget->palette();
-  pal.setColor(QPalette::Window, color);
-  widget->setPalette(pal);
-  widget->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random) {

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -12,14 +11,6 @@
 #include "common/program.h"
 
 namespace hororo::range_flip {
-
-void NumberButton::mousePressEvent(QMouseEvent* event) {
-  // The button takes the pressed look first (left button only), as a push button
-  // does; every button's press is answered, and none is passed on to the panel.
-  QPushButton::mousePressEvent(event);
-  event->accept();
-  emit mouseDown(event->button());
-}
 
 TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random), random_(&random) {
   setObjectName(QStringLiteral("Form1"));
@@ -34,11 +25,11 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random),
   const QFont numberFont = MakeFont(fonts::kGothic, 24);
   for (int k = 1; k <= kPlaces; ++k) {
     auto* button =
-        Place(new NumberButton(Panel1), QStringLiteral("Button%1").arg(k), 8 + 72 * (k - 1), 82, 72, 72);
+        Place(new PressButton(Panel1), QStringLiteral("Button%1").arg(k), 8 + 72 * (k - 1), 82, 72, 72);
     button->setFont(numberFont);
     SetTextColor(button, colors::kBlack);
     button->setAutoDefault(false);
-    connect(button, &NumberButton::mouseDown, this,
+    connect(button, &PressButton::mouseDown, this,
             Guard([this, k](Qt::MouseButton pressed) { NumberMouseDown(k, pressed); }));
     NumberButtons[k] = button;
   }

@@ -15,25 +15,10 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMouseEvent;
 class QTimer;
 class QToolButton;
 
 namespace hororo::range_flip {
-
-// A place of the row. It answers the press of a mouse button itself, with the
-// button that was pressed, not a completed click: the keyboard cannot press it.
-class NumberButton : public QPushButton {
-  Q_OBJECT
- public:
-  using QPushButton::QPushButton;
-
- signals:
-  void mouseDown(Qt::MouseButton button);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-};
 
 class TForm1 : public Form {
   Q_OBJECT
@@ -61,7 +46,7 @@ class TForm1 : public Form {
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLabel* Label1 = nullptr;
-  std::array<NumberButton*, kPlaces + 1> NumberButtons{};
+  std::array<PressButton*, kPlaces + 1> NumberButtons{};
   QPushButton* Button10 = nullptr;
   QPushButton* Button11 = nullptr;
   QPushButton* Button12 = nullptr;

@@ -4,21 +4,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QToolButton>
 
 #include "common/help_button.h"
 #include "common/program.h"
 
 namespace hororo::stones {
-
-void StoneButton::mousePressEvent(QMouseEvent* event) {
-  // The button takes the pressed look first (left button only), as a push button
-  // does; every button's press is answered, and none is passed on to the panel.
-  QPushButton::mousePressEvent(event);
-  event->accept();
-  emit mouseDown(event->button());
-}
 
 TForm1::TForm1(AudioOutputFactory audio) {
   setObjectName(QStringLiteral("Form1"));
@@ -38,11 +29,11 @@ TForm1::TForm1(AudioOutputFactory audio) {
 
   const QFont stoneFont = MakeFont(fonts::kGothic, 24);
   for (int i = 1; i <= kPlaces; ++i) {
-    auto* button = Place(new StoneButton(Panel1), QStringLiteral("Button%1").arg(i), 24 + 40 * (i - 1), 52, 34, 34);
+    auto* button = Place(new PressButton(Panel1), QStringLiteral("Button%1").arg(i), 24 + 40 * (i - 1), 52, 34, 34);
     button->setFont(stoneFont);
     SetTextColor(button, colors::kBlack);
     button->setAutoDefault(false);
-    connect(button, &StoneButton::mouseDown, this,
+    connect(button, &PressButton::mouseDown, this,
             Guard([this, i](Qt::MouseButton pressed) { PlaceMouseDown(i, pressed); }));
     PlaceButtons[i] = button;
   }

@@ -15,25 +15,10 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMouseEvent;
 class QTimer;
 class QToolButton;
 
 namespace hororo::stones {
-
-// A place of the row. It answers the press of a mouse button itself, with the
-// button that was pressed, not a completed click.
-class StoneButton : public QPushButton {
-  Q_OBJECT
- public:
-  using QPushButton::QPushButton;
-
- signals:
-  void mouseDown(Qt::MouseButton button);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-};
 
 class TForm1 : public Form {
   Q_OBJECT
@@ -62,7 +47,7 @@ class TForm1 : public Form {
   QLabel* Label1 = nullptr;
   QLabel* Label4 = nullptr;
   QLabel* Label21 = nullptr;
-  std::array<StoneButton*, kPlaces + 1> PlaceButtons{};
+  std::array<PressButton*, kPlaces + 1> PlaceButtons{};
   std::array<QLabel*, kPlaces + 1> NumberLabels{};
   QPushButton* Button19 = nullptr;
   QPushButton* Button20 = nullptr;
