@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStringList>
 #include <QTimer>
 #include <utility>
@@ -130,10 +129,6 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   for (RadioGroup* group : {RadioGroup1, RadioGroup2}) {
     SetFaceColor(group, colors::kTeal);
     group->SetTextColor(colors::kWhite);
-  }
-  for (int i = 0; i < 2; ++i) {
-    RadioGroup1Items[i] = RadioGroup1->Item(i);
-    RadioGroup2Items[i] = RadioGroup2->Item(i);
   }
   connect(RadioGroup1, &RadioGroup::ItemClicked, this, Guard([this] { RadioGroup1Click(); }));
   connect(RadioGroup2, &RadioGroup::ItemClicked, this, Guard([this] { RadioGroup2Click(); }));

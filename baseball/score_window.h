@@ -18,7 +18,6 @@
 class QFrame;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 
 namespace hororo {
@@ -88,8 +87,6 @@ class TForm1 : public Form {
   PictureBox* Image1 = nullptr;
   RadioGroup* RadioGroup1 = nullptr;
   RadioGroup* RadioGroup2 = nullptr;
-  std::array<QRadioButton*, 2> RadioGroup1Items{};
-  std::array<QRadioButton*, 2> RadioGroup2Items{};
   QPushButton* Button21 = nullptr;
   QPushButton* Button22 = nullptr;
   QPushButton* Button23 = nullptr;

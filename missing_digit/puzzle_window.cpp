@@ -92,8 +92,6 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
                                {QStringLiteral("１ こ"), QStringLiteral("２ こ"), QStringLiteral("３ こ")},
                                selectorFont);
   RadioGroup2->SetTextColor(colors::kWhite);
-  for (int i = 0; i < 2; ++i) RadioGroup1Items[i] = RadioGroup1->Item(i);
-  for (int i = 0; i < 3; ++i) RadioGroup2Items[i] = RadioGroup2->Item(i);
   Button4 = MakeButton(Panel2, QStringLiteral("Button4"), 8, 278, 89, 67, QStringLiteral("やりかた"), font());
   SetNoTabStop(Button4);
   Button2 = MakeButton(Panel2, QStringLiteral("Button2"), 112, 278, 81, 67, QStringLiteral("おしまい"), font());
@@ -112,7 +110,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
   QWidget* previous = Cell[1];
   for (QWidget* next : std::initializer_list<QWidget*>{
            Cell[2], Cell[3], Cell[4], Cell[5], Cell[6], Cell[7], Cell[8], Cell[9], Cell[10], Button3, Button1,
-           RadioGroup1Items[0], RadioGroup1Items[1], RadioGroup2Items[0], RadioGroup2Items[1], RadioGroup2Items[2]}) {
+           RadioGroup1->Item(0), RadioGroup1->Item(1), RadioGroup2->Item(0), RadioGroup2->Item(1), RadioGroup2->Item(2)}) {
     QWidget::setTabOrder(previous, next);
     previous = next;
   }

@@ -17,7 +17,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 
 namespace hororo {
@@ -74,9 +73,7 @@ class TForm1 : public Form {
   QLineEdit* Edit12 = nullptr;
   QLabel* Label1 = nullptr;
   RadioGroup* RadioGroup1 = nullptr;
-  std::array<QRadioButton*, 2> RadioGroup1Items{};
   RadioGroup* RadioGroup2 = nullptr;
-  std::array<QRadioButton*, 3> RadioGroup2Items{};
   QPushButton* Button4 = nullptr;
   QPushButton* Button2 = nullptr;
   QTimer* Timer1 = nullptr;

@@ -19,7 +19,6 @@ TForm2::TForm2(PyramidGame& game) : game_(game) {
                                QStringLiteral("どんなけいさんをやりますか？"),
                                {QStringLiteral("たしざん（こたえが２０まで）"), QStringLiteral("ひきざん（こたえが１０まで）")},
                                large);
-  for (int i = 0; i < 2; ++i) RadioItem[i] = RadioGroup1->Item(i);
 
   Label1 = MakeLabel(this, QStringLiteral("Label1"), 24, 136, 353, 21,
                      QStringLiteral("こたえがいくつになるようにしますか？"), MakeFont(fonts::kPGothic, 21, true));
@@ -35,8 +34,8 @@ TForm2::TForm2(PyramidGame& game) : game_(game) {
 
   // Edit1 comes first in the tab order and has the focus when the dialog first opens.
   QWidget::setTabOrder(Edit1, Button1);
-  QWidget::setTabOrder(Button1, RadioItem[0]);
-  QWidget::setTabOrder(RadioItem[0], RadioItem[1]);
+  QWidget::setTabOrder(Button1, RadioGroup1->Item(0));
+  QWidget::setTabOrder(RadioGroup1->Item(0), RadioGroup1->Item(1));
   Edit1->setFocus();
 }
 

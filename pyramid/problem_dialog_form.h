@@ -9,7 +9,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace hororo::pyramid {
 
@@ -33,7 +32,6 @@ class TForm2 : public Form {
   bool ActivatedSinceShown() const { return activatedSinceShown_; }
 
   RadioGroup* RadioGroup1 = nullptr;
-  QRadioButton* RadioItem[2] = {nullptr, nullptr};
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;

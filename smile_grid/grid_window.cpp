@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <utility>
@@ -58,7 +57,6 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   RadioGroup1 = new RadioGroup(this, QStringLiteral("RadioGroup1"), 599, 104, 143, 169, QStringLiteral("レベル"),
                                {QStringLiteral("やさしい"), QStringLiteral("ふつう"), QStringLiteral("むずかしい")},
                                MakeFont(fonts::kPGothic, 19, true));
-  for (int i = 0; i < 3; ++i) RadioItem[i] = RadioGroup1->Item(i);
 
   Button1 = MakeButton(this, QStringLiteral("Button1"), 616, 497, 126, 121, QStringLiteral("スタート"),
                        MakeFont(fonts::kPGothic, 16, true));

@@ -17,7 +17,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 class QToolButton;
 
@@ -58,7 +57,6 @@ class TForm1 : public Form {
   PictureBox* Image26 = nullptr;
   PictureBox* Image27 = nullptr;
   RadioGroup* RadioGroup1 = nullptr;
-  std::array<QRadioButton*, 3> RadioItem{};
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QToolButton* BitBtn1 = nullptr;

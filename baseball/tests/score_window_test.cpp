@@ -239,8 +239,8 @@ TEST_F(ScoreWindowTest, FixedTextsPlacesAndFonts) {
   EXPECT_EQ(f.RadioGroup1->palette().color(QPalette::Window), colors::kTeal);
   EXPECT_EQ(f.RadioGroup2->palette().color(QPalette::Window), colors::kTeal);
   // The dot of the chosen item is drawn in the text colour on the base colour.
-  for (QRadioButton* item : {f.RadioGroup1Items[0], f.RadioGroup1Items[1], f.RadioGroup2Items[0],
-                             f.RadioGroup2Items[1]})
+  for (QRadioButton* item : {f.RadioGroup1->Item(0), f.RadioGroup1->Item(1), f.RadioGroup2->Item(0),
+                             f.RadioGroup2->Item(1)})
     EXPECT_NE(item->palette().color(QPalette::Text), item->palette().color(QPalette::Base));
   EXPECT_TRUE(f.Edit1->isReadOnly());
   EXPECT_TRUE(f.Edit2->isReadOnly());
@@ -362,7 +362,7 @@ TEST_F(ScoreWindowTest, TwoMistakesAreJudgedAfterTheSecondChoice) {
   TForm1& f = Open();
   // Innings 2 and 4 planted; the second draw first repeats inning 2.
   ScriptDeal(random_, kEasyTable, {2, 2, 4});
-  Click(f.RadioGroup1Items[1]);
+  Click(f.RadioGroup1->Item(1));
   EXPECT_EQ(f.RadioGroup1->ItemIndex(), 1);
   EXPECT_EQ(random_.Remaining(), 0u);
   const char* const dealt = "3/0 2/1 4/1 3/1 5/4 0/5 2/2 2/1 5/3 23/21";
@@ -425,8 +425,8 @@ TEST_F(ScoreWindowTest, AnswerButtonMarksTheFirstMistakeAndEndsNothing) {
 TEST_F(ScoreWindowTest, SelectorsDealOnlyOnAChangeAndStopThePendingReset) {
   ScriptDeal(random_, kEasyTable, {3});
   TForm1& f = Open();
-  Click(f.RadioGroup1Items[0]);
-  Click(f.RadioGroup2Items[0]);
+  Click(f.RadioGroup1->Item(0));
+  Click(f.RadioGroup2->Item(0));
   EXPECT_EQ(random_.Reseeds(), 1);
   EXPECT_EQ(Board(), kEasyDealt);
 
@@ -434,7 +434,7 @@ TEST_F(ScoreWindowTest, SelectorsDealOnlyOnAChangeAndStopThePendingReset) {
   ASSERT_TRUE(f.Timer1->isActive());
   // Hard, one mistake in inning 1 (9 and 1).
   ScriptDeal(random_, kHardTable, {1});
-  Click(f.RadioGroup2Items[1]);
+  Click(f.RadioGroup2->Item(1));
   EXPECT_EQ(random_.Reseeds(), 2);
   EXPECT_EQ(random_.Ranges()[19], 10);
   EXPECT_FALSE(f.Timer1->isActive());
@@ -444,7 +444,7 @@ TEST_F(ScoreWindowTest, SelectorsDealOnlyOnAChangeAndStopThePendingReset) {
   EXPECT_EQ(Tries(), QStringLiteral("1 回目"));
   EXPECT_EQ(Picture(), QStringLiteral("mascot.bmp"));
 
-  Click(f.RadioGroup2Items[1]);
+  Click(f.RadioGroup2->Item(1));
   EXPECT_EQ(random_.Reseeds(), 2);
   ClickInning(1);
   EXPECT_EQ(Message(), kRight);

@@ -275,7 +275,7 @@ TEST_F(PuzzleWindowTest, JudgingWrongThenRightThenTheNextPuzzle) {
 TEST_F(PuzzleWindowTest, AnyFillingThatMakesTheSumTrueIsRight) {
   TForm1& f = Open(AddOne(5, 7, 6));
   // 1?3 + 4?6 = 579 with 2 and 5 dealt; 3 and 4 make it true as well.
-  Choose(f.RadioGroup2Items[1], Draws(PuzzleKind::Addition, 123, 456, HoleSetting::TwoHoles, {2, 5}));
+  Choose(f.RadioGroup2->Item(1), Draws(PuzzleKind::Addition, 123, 456, HoleSetting::TwoHoles, {2, 5}));
   ASSERT_EQ(Cells(), "1_3 4_6 .579");
   Type("3");
   Tab();
@@ -285,7 +285,7 @@ TEST_F(PuzzleWindowTest, AnyFillingThatMakesTheSumTrueIsRight) {
   EXPECT_EQ(Try(), QStringLiteral("1"));
 
   // Two characters in a ones hole count with their full value: 60 - 42 = 18.
-  Choose(f.RadioGroup1Items[1], Draws(PuzzleKind::Subtraction, 50, 32, HoleSetting::TwoHoles, {3, 6}));
+  Choose(f.RadioGroup1->Item(1), Draws(PuzzleKind::Subtraction, 50, 32, HoleSetting::TwoHoles, {3, 6}));
   ASSERT_EQ(Cells(), ".5_ .3_ ..18");
   EXPECT_EQ(f.Edit11->text(), QStringLiteral("－"));
   Type("10");
@@ -298,7 +298,7 @@ TEST_F(PuzzleWindowTest, AnyFillingThatMakesTheSumTrueIsRight) {
 
 TEST_F(PuzzleWindowTest, AnUnreadableHoleIsReportedAndChangesNothing) {
   TForm1& f = Open(AddOne(5, 7, 6));
-  Choose(f.RadioGroup2Items[1], Draws(PuzzleKind::Addition, 123, 456, HoleSetting::TwoHoles, {2, 5}));
+  Choose(f.RadioGroup2->Item(1), Draws(PuzzleKind::Addition, 123, 456, HoleSetting::TwoHoles, {2, 5}));
 
   // Nothing typed: the first hole is reported, empty.
   Judge();
@@ -382,37 +382,37 @@ TEST_F(PuzzleWindowTest, TheSelectorsDealOnlyOnAChange) {
   ASSERT_EQ(Try(), QStringLiteral("2"));
 
   // The items already chosen deal nothing.
-  Click(f.RadioGroup1Items[0]);
-  Click(f.RadioGroup2Items[0]);
+  Click(f.RadioGroup1->Item(0));
+  Click(f.RadioGroup2->Item(0));
   EXPECT_EQ(Try(), QStringLiteral("2"));
   EXPECT_EQ(Cells(), "123 4[1]6 .579");
 
   // Subtraction: a new puzzle at once, the try back at 1.
-  Choose(f.RadioGroup1Items[1], Draws(PuzzleKind::Subtraction, 500, 1, HoleSetting::OneHole, {1}));
+  Choose(f.RadioGroup1->Item(1), Draws(PuzzleKind::Subtraction, 500, 1, HoleSetting::OneHole, {1}));
   EXPECT_EQ(Cells(), "_00 ..1 .499");
   EXPECT_EQ(f.Edit11->text(), QStringLiteral("－"));
   EXPECT_EQ(Try(), QStringLiteral("1"));
   EXPECT_EQ(Focus(), f.Cell[1]);
-  Click(f.RadioGroup1Items[1]);
+  Click(f.RadioGroup1->Item(1));
   EXPECT_EQ(Cells(), "_00 ..1 .499");
 
   // Three holes: the focus starts in the topmost, leftmost one.
-  Choose(f.RadioGroup2Items[2], Draws(PuzzleKind::Subtraction, 345, 123, HoleSetting::ThreeHoles, {6, 2, 10}));
+  Choose(f.RadioGroup2->Item(2), Draws(PuzzleKind::Subtraction, 345, 123, HoleSetting::ThreeHoles, {6, 2, 10}));
   EXPECT_EQ(Cells(), "3_5 12_ .22_");
   EXPECT_EQ(Markers(), "2 6 10");
   EXPECT_EQ(Focus(), f.Cell[2]);
-  Click(f.RadioGroup2Items[2]);
+  Click(f.RadioGroup2->Item(2));
   EXPECT_EQ(Cells(), "3_5 12_ .22_");
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(PuzzleWindowTest, TabMovesOverTheHolesThenTheButtonsAndSelectors) {
   TForm1& f = Open(AddOne(5, 7, 6));
-  Choose(f.RadioGroup2Items[2], Draws(PuzzleKind::Addition, 123, 456, HoleSetting::ThreeHoles, {1, 5, 9}));
+  Choose(f.RadioGroup2->Item(2), Draws(PuzzleKind::Addition, 123, 456, HoleSetting::ThreeHoles, {1, 5, 9}));
   ASSERT_EQ(Cells(), "_23 4_6 .5_9");
   // Each selector is one stop, at its chosen item.
   const std::vector<QWidget*> forward = {
-      f.Cell[1], f.Cell[5], f.Cell[9], f.Button3, f.Button1, f.RadioGroup1Items[0], f.RadioGroup2Items[2], f.Cell[1]};
+      f.Cell[1], f.Cell[5], f.Cell[9], f.Button3, f.Button1, f.RadioGroup1->Item(0), f.RadioGroup2->Item(2), f.Cell[1]};
   ASSERT_EQ(Focus(), forward[0]);
   for (std::size_t i = 1; i < forward.size(); ++i) {
     Tab();
@@ -524,11 +524,11 @@ TEST_F(PuzzleWindowTest, FixedTextsOfThePuzzleWindow) {
   EXPECT_EQ(f.Panel2->palette().color(QPalette::Window), colors::kOlive);
   EXPECT_EQ(f.TouchKeyboard1->GradientFrom(), colors::kGray);
   EXPECT_EQ(f.TouchKeyboard1->GradientTo(), colors::kSilver);
-  EXPECT_TRUE(f.RadioGroup1Items[0]->isChecked());
+  EXPECT_TRUE(f.RadioGroup1->Item(0)->isChecked());
   // White texts, but the chosen item's dot is drawn in the text-box colour and must
   // not vanish into its white mark.
-  EXPECT_NE(f.RadioGroup1Items[0]->palette().color(QPalette::Text), colors::kWhite);
-  EXPECT_TRUE(f.RadioGroup2Items[0]->isChecked());
+  EXPECT_NE(f.RadioGroup1->Item(0)->palette().color(QPalette::Text), colors::kWhite);
+  EXPECT_TRUE(f.RadioGroup2->Item(0)->isChecked());
   EXPECT_TRUE(f.Edit13->isReadOnly());
   EXPECT_TRUE(f.Edit11->isReadOnly());
   EXPECT_FALSE(f.Edit12->isReadOnly());

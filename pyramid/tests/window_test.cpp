@@ -308,7 +308,7 @@ TEST_F(PyramidWindowTest, ProblemDialogFixedTextsAndPlaces) {
   EXPECT_EQ(form2->size(), QSize(480, 532));
   EXPECT_EQ(form2->font().family(), pg);
   EXPECT_EQ(form2->font().pixelSize(), 12);
-  EXPECT_TRUE(form2->RadioItem[0]->isChecked());
+  EXPECT_TRUE(form2->RadioGroup1->Item(0)->isChecked());
 }
 
 TEST_F(PyramidWindowTest, PairsAreShownWithTheirFeedback) {

@@ -112,7 +112,7 @@ class Game {
   // Starts at `level` (chosen with a click on its item) with random presses on
   // `cells`; returns the cells that solve the position (drawn an odd number of times).
   std::vector<int> Start(int level, const std::vector<int>& cells) {
-    Click(form_->RadioItem[level - 1]);
+    Click(form_->RadioGroup1->Item(level - 1));
     for (int c : cells) random.Append({c - 1});
     Click(form_->Button1);
     std::vector<bool> odd(kCells + 1, false);
@@ -257,7 +257,7 @@ TEST_F(GridWindowTest, FixedTextsPlacesAndFonts) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->focusPolicy(), Qt::ClickFocus);  // not a tab stop
   }
-  EXPECT_TRUE(f.RadioItem[0]->isChecked());
+  EXPECT_TRUE(f.RadioGroup1->Item(0)->isChecked());
   EXPECT_TRUE(f.CheckBox1->isChecked());
   EXPECT_EQ(f.BitBtn1->iconSize(), QSize(33, 33));
   EXPECT_TRUE(boxes_.Boxes().empty());
@@ -412,7 +412,7 @@ TEST_F(GridWindowTest, TheLevelIsReadOnlyAtAStart) {
   EXPECT_EQ(g.Form().Model().Level(), 1);
 
   // Choosing another level changes nothing until the next start.
-  g.Click(g.Form().RadioItem[2]);
+  g.Click(g.Form().RadioGroup1->Item(2));
   ASSERT_EQ(g.Form().ChosenLevel(), 3);
   g.Press(20);
   EXPECT_EQ(g.Form().Model().Level(), 1);
