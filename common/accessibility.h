@@ -1,9 +1,10 @@
 #pragma once
 // What a screen reader hears from the pack's windows.
 //
-// Picture boxes and shapes are pictures (cards, faces, feedback pictures, markers):
-// with their roles installed, a reader speaks their names instead of passing over
-// them as empty panes. The names below are those that several windows share.
+// Picture boxes and shapes are pictures (cards, faces, feedback pictures, markers)
+// and the pack's windows are windows: with their roles installed, a reader speaks
+// their names instead of passing over them as empty panes. The names below are
+// those that several windows share.
 #include <QString>
 
 namespace hororo {

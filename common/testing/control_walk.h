@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/desktop_input.h"
@@ -57,10 +58,19 @@ inline bool NeedsName(QWidget* widget) {
          qobject_cast<PictureBox*>(widget) || qobject_cast<Shape*>(widget);
 }
 
+// The window is a window named by its caption; every control that needs a name has
+// one, and the pictures and shapes are pictures.
 inline void ExpectNamedControls(QWidget* window) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Window);
+  EXPECT_EQ(face->text(QAccessible::Name), window->windowTitle());
   for (QWidget* w : ShownControls(window)) {
     if (!NeedsName(w)) continue;
-    EXPECT_FALSE(AccessibleName(w).isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    const std::string what = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+    EXPECT_FALSE(AccessibleName(w).isEmpty()) << what;
+    if (qobject_cast<PictureBox*>(w) || qobject_cast<Shape*>(w))
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->role(), QAccessible::Graphic) << what;
   }
 }
 
