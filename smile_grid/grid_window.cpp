@@ -24,9 +24,9 @@ constexpr int kCellStep = 96;
 constexpr int kGridLeft = 48;
 constexpr int kGridTop = 80;
 
-// What a screen reader calls the faces.
-const QString kSmilingName = QStringLiteral("えがお");
-const QString kFrowningName = QStringLiteral("しかめっつら");
+// What a screen reader calls the faces, in the words of the game's help.
+const QString kSmilingName = QStringLiteral("にこにこ");
+const QString kFrowningName = QStringLiteral("しょんぼり");
 QString CellName(const QString& face, int cell) {
   return QStringLiteral("%1（うえから%2、ひだりから%3）")
       .arg(face)

@@ -357,11 +357,11 @@ class Mirubo : public Program {
   }
 
   void ExpectNamesAgreeWithModel() const override {
-    EXPECT_EQ(AccessibleName(grid_->Image26), QStringLiteral("えがお"));
+    EXPECT_EQ(AccessibleName(grid_->Image26), QStringLiteral("にこにこ"));
     for (int n = 1; n <= smile_grid::kCells; ++n) {
       const QString face = !started_                                      ? QStringLiteral("かおなし")
-                           : grid_->Model().Face(n) == smile_grid::kSmiling ? QStringLiteral("えがお")
-                                                                           : QStringLiteral("しかめっつら");
+                           : grid_->Model().Face(n) == smile_grid::kSmiling ? QStringLiteral("にこにこ")
+                                                                           : QStringLiteral("しょんぼり");
       EXPECT_EQ(AccessibleName(grid_->Image[n]),
                 QStringLiteral("%1（うえから%2、ひだりから%3）").arg(face).arg((n - 1) / 5 + 1).arg((n - 1) % 5 + 1));
     }
