@@ -23,8 +23,7 @@ QColor MarkColor(const QStyleOption& option) {
       focus && focus->backgroundColor.isValid()) {
     const QColor black(Qt::black);
     const QColor white(Qt::white);
-    return ContrastRatio(black, focus->backgroundColor) >= ContrastRatio(white, focus->backgroundColor) ? black
-                                                                                                         : white;
+    return ContrastRatio(black, focus->backgroundColor) >= ContrastRatio(white, focus->backgroundColor) ? black : white;
   }
   return option.palette.color(QPalette::WindowText);
 }

@@ -103,9 +103,8 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : game_(random) {
     Image[place] = Place(new PictureBox(this), QStringLiteral("Image%1").arg(place), corner.x(), corner.y(), 55, 65);
     connect(Image[place], &PictureBox::clicked, this, Guard([this, place] { ImageClick(place); }));
     Image[place]->setAccessibleName(kNoCardName);
-    Image[place]->setAccessibleDescription(QStringLiteral("うえから%1だんめ、みぎから%2まいめ")
-                                               .arg(PyramidGame::RowOf(place))
-                                               .arg(PlaceInRow(place)));
+    Image[place]->setAccessibleDescription(
+        QStringLiteral("うえから%1だんめ、みぎから%2まいめ").arg(PyramidGame::RowOf(place)).arg(PlaceInRow(place)));
   }
   Image[29] = Place(new PictureBox(this), QStringLiteral("Image29"), 536, 48, 55, 65);
   Image[30] = Place(new PictureBox(this), QStringLiteral("Image30"), 616, 48, 55, 65);
@@ -218,7 +217,8 @@ void TForm1::ShowCard(const PickedCard& card, bool highlighted) {
   if (card.IsPlace()) {
     ShowPicture(Image[card.code], CardFileName(card.value, highlighted), PlaceName(card.value, highlighted));
   } else {
-    ShowPicture(PileBox(card.pile), CardFileName(card.value, highlighted), PileName(card.pile, card.value, highlighted));
+    ShowPicture(PileBox(card.pile), CardFileName(card.value, highlighted),
+                PileName(card.pile, card.value, highlighted));
   }
 }
 

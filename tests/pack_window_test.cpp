@@ -154,8 +154,10 @@ class Zunaku : public Program {
       return showing ? word + u' ' + N(g.HandCard[top]) + (picked(pyramid::kHandCodeBase + top) ? mark : QString())
                      : word + QStringLiteral("（うら）");
     };
-    EXPECT_EQ(AccessibleName(table_->Image[29]), pile(QStringLiteral("ひだりのてふだ"), g.LeftPileShowing(), g.LeftTop));
-    EXPECT_EQ(AccessibleName(table_->Image[30]), pile(QStringLiteral("みぎのてふだ"), g.RightPileShowing(), g.RightTop));
+    EXPECT_EQ(AccessibleName(table_->Image[29]),
+              pile(QStringLiteral("ひだりのてふだ"), g.LeftPileShowing(), g.LeftTop));
+    EXPECT_EQ(AccessibleName(table_->Image[30]),
+              pile(QStringLiteral("みぎのてふだ"), g.RightPileShowing(), g.RightTop));
   }
 
  private:
@@ -190,9 +192,8 @@ class Pokkeri : public Program {
     ExpectNamesAgreeWithModel();
     puzzle_->RadioGroup2->Item(2)->click();
     ExpectNamesAgreeWithModel();
-    // A wrong answer (every hole is given an impossible digit pattern only by
-    // chance; whatever the verdict, the names follow it), then the answer shown and
-    // judged right.
+    // A 0 in every hole, judged (right or wrong, the names follow the verdict), then
+    // the answer shown and judged right.
     for (int n = 1; n <= missing_digit::kCellCount; ++n)
       if (puzzle_->Model().State(n) == missing_digit::CellState::Hole) puzzle_->Cell[n]->setText(QStringLiteral("0"));
     LeftClick(puzzle_->Button3);
@@ -204,18 +205,17 @@ class Pokkeri : public Program {
   }
 
   void ExpectNamesAgreeWithModel() const override {
-    static const char16_t* const kCells[missing_digit::kCellCount + 1] = {
-        u"",
-        u"うえのかず 百のくらい",
-        u"うえのかず 十のくらい",
-        u"うえのかず 一のくらい",
-        u"したのかず 百のくらい",
-        u"したのかず 十のくらい",
-        u"したのかず 一のくらい",
-        u"こたえ 千のくらい",
-        u"こたえ 百のくらい",
-        u"こたえ 十のくらい",
-        u"こたえ 一のくらい"};
+    static const char16_t* const kCells[missing_digit::kCellCount + 1] = {u"",
+                                                                          u"うえのかず 百のくらい",
+                                                                          u"うえのかず 十のくらい",
+                                                                          u"うえのかず 一のくらい",
+                                                                          u"したのかず 百のくらい",
+                                                                          u"したのかず 十のくらい",
+                                                                          u"したのかず 一のくらい",
+                                                                          u"こたえ 千のくらい",
+                                                                          u"こたえ 百のくらい",
+                                                                          u"こたえ 十のくらい",
+                                                                          u"こたえ 一のくらい"};
     const missing_digit::Puzzle& model = puzzle_->Model();
     for (int n = 1; n <= missing_digit::kCellCount; ++n) {
       const bool hole = model.State(n) == missing_digit::CellState::Hole;
@@ -301,7 +301,10 @@ class Kobaru : public Program {
 
   void ExpectNamesAgreeWithModel() const override {
     for (int i = 1; i <= stones::kPlaces; ++i) {
-      const int stone = row_->Model().GameOn() ? row_->Model().Stone(i) : (i <= 6 ? stones::kBlack : i <= 12 ? stones::kWhite : stones::kEmpty);
+      const int stone = row_->Model().GameOn() ? row_->Model().Stone(i)
+                                               : (i <= 6    ? stones::kBlack
+                                                  : i <= 12 ? stones::kWhite
+                                                            : stones::kEmpty);
       const QString what = stone == stones::kBlack   ? QStringLiteral("くろ")
                            : stone == stones::kWhite ? QStringLiteral("しろ")
                                                      : QStringLiteral("あいている");
@@ -359,9 +362,9 @@ class Mirubo : public Program {
   void ExpectNamesAgreeWithModel() const override {
     EXPECT_EQ(AccessibleName(grid_->Image26), QStringLiteral("にこにこ"));
     for (int n = 1; n <= smile_grid::kCells; ++n) {
-      const QString face = !started_                                      ? QStringLiteral("かおなし")
+      const QString face = !started_                                        ? QStringLiteral("かおなし")
                            : grid_->Model().Face(n) == smile_grid::kSmiling ? QStringLiteral("にこにこ")
-                                                                           : QStringLiteral("しょんぼり");
+                                                                            : QStringLiteral("しょんぼり");
       EXPECT_EQ(AccessibleName(grid_->Image[n]),
                 QStringLiteral("%1（うえから%2、ひだりから%3）").arg(face).arg((n - 1) / 5 + 1).arg((n - 1) % 5 + 1));
     }
@@ -384,7 +387,7 @@ ProgramCase Case(const char* name) {
   return {name, [] { return std::make_unique<P>(); }};
 }
 
-const ProgramCase kPrograms[] = {Case<Haguni>("haguni"), Case<Zunaku>("zunaku"), Case<Pokkeri>("pokkeri"),
+const ProgramCase kPrograms[] = {Case<Haguni>("haguni"),   Case<Zunaku>("zunaku"), Case<Pokkeri>("pokkeri"),
                                  Case<Dorimen>("dorimen"), Case<Kobaru>("kobaru"), Case<Fusaro>("fusaro"),
                                  Case<Mirubo>("mirubo")};
 
@@ -411,7 +414,9 @@ TEST_P(EveryWindow, KeyboardAndScreenReaderMeetEveryControlAsOnTheDesktop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, EveryWindow, ::testing::ValuesIn(kPrograms),
-                         [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ProgramCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace hororo

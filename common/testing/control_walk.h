@@ -131,9 +131,9 @@ inline void ExpectEnterPressesLikeSpace(QWidget* window) {
       Qt::Key key;
       Qt::KeyboardModifiers modifiers;
     };
-    for (const Press& press : {Press{"Space", Qt::Key_Space, Qt::NoModifier},
-                               Press{"Return", Qt::Key_Return, Qt::NoModifier},
-                               Press{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+    for (const Press& press :
+         {Press{"Space", Qt::Key_Space, Qt::NoModifier}, Press{"Return", Qt::Key_Return, Qt::NoModifier},
+          Press{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
       counter.Reset();
       Key(b, press.key, press.modifiers);
       QCoreApplication::processEvents();
@@ -176,8 +176,8 @@ inline std::vector<std::vector<QRadioButton*>> RadioGroups(QWidget* window) {
     QRadioButton* first = left.front();
     std::vector<QRadioButton*> group;
     for (QRadioButton* r : left) {
-      const bool together = first->group() ? r->group() == first->group()
-                                           : !r->group() && r->parentWidget() == first->parentWidget();
+      const bool together =
+          first->group() ? r->group() == first->group() : !r->group() && r->parentWidget() == first->parentWidget();
       if (together) group.push_back(r);
     }
     for (QRadioButton* r : group) left.removeOne(r);

@@ -1,6 +1,8 @@
 // Keyboard and focus in the shared layer: Enter on push buttons (and not in
 // dialogs), the arrows through a radio group in tab order, and the focus mark of a
 // radio item on a coloured panel.
+#include "common/desktop_input.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QToolButton>
 #include <vector>
 
-#include "common/desktop_input.h"
 #include "common/focus_mark_style.h"
 #include "common/forms.h"
 
@@ -77,10 +78,10 @@ TEST(DialogEnter, MessageBoxButtonsAnswerEnterThemselves) {
 // The arrows follow the tab order, not the places on the screen, pass over hidden
 // and disabled items, wrap round, and click the item they reach.
 TEST_F(FocusWindow, ArrowsGoThroughARadioGroupInTabOrder) {
-  RadioGroup group(&window_, QStringLiteral("RadioGroup1"), 10, 10, 200, 200, QStringLiteral("レベル"),
-                   {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
-                    QStringLiteral("E")},
-                   MakeFont(fonts::kPGothic, 16));
+  RadioGroup group(
+      &window_, QStringLiteral("RadioGroup1"), 10, 10, 200, 200, QStringLiteral("レベル"),
+      {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")},
+      MakeFont(fonts::kPGothic, 16));
   // Tab order A, C, B, D, E; D hidden, E disabled.
   QWidget::setTabOrder(group.Item(0), group.Item(2));
   QWidget::setTabOrder(group.Item(2), group.Item(1));

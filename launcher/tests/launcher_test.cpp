@@ -111,9 +111,9 @@ TEST_F(LaunchFolder, ARowTakesAClickAnywhereInItsRectangle) {
     QPoint at;  // on the panel
     int row;
   };
-  for (const Click& click : {Click{{300, 223}, 3}, Click{{200, 101}, 1}, Click{{545, 375}, 5}, Click{{400, 101}, 6},
-                             Click{{552, 220}, 9}, Click{{575, 296}, 8}, Click{{520, 375}, 10}, Click{{580, 296}, 8},
-                             Click{{340, 296}, 4}}) {
+  for (const Click& click :
+       {Click{{300, 223}, 3}, Click{{200, 101}, 1}, Click{{545, 375}, 5}, Click{{400, 101}, 6}, Click{{552, 220}, 9},
+        Click{{575, 296}, 8}, Click{{520, 375}, 10}, Click{{580, 296}, 8}, Click{{340, 296}, 4}}) {
     hororo::testing::ClickAt(form_->Panel1, click.at);
     EXPECT_EQ(form_->select, click.row) << click.at.x() << ", " << click.at.y();
     EXPECT_TRUE(form_->RadioButton[click.row]->isChecked());
