@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "common/accessibility.h"
 #include "common/feedback_cue.h"
 #include "common/picture_box.h"
 #include "common/program.h"
@@ -57,6 +58,17 @@ std::array<ColumnHeads::Head, kInnings + 1> HeadsOverTheColumns() {
   return heads;
 }
 
+// What a screen reader calls the board's pieces.
+const QString kTeamA = QStringLiteral("Ａチーム");
+const QString kTeamB = QStringLiteral("Ｂチーム");
+QString InningName(const QString& team, int inning, int runs) {
+  return QStringLiteral("%1　%2回　%3点").arg(team).arg(inning).arg(runs);
+}
+QString TotalName(const QString& team, int runs) { return QStringLiteral("%1　合計　%2点").arg(team).arg(runs); }
+QString MarkerName(int inning, bool red) {
+  return QStringLiteral("%1回のしるし（%2）").arg(inning).arg(red ? QStringLiteral("あか") : QStringLiteral("しろ"));
+}
+
 QString HeadsText(const std::array<ColumnHeads::Head, kInnings + 1>& heads) {
   QStringList texts;
   for (const auto& head : heads) texts << head.text;
@@ -86,6 +98,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
 
   // The board: the white rectangle first, everything on it drawn over it.
   Shape1 = Place(new Shape(this), QStringLiteral("Shape1"), 16, 8, 697, 230);
+  Shape1->setAccessibleName(QStringLiteral("スコアボード"));
   Label2 = Place(new ColumnHeads(this, HeadsOverTheColumns()), QStringLiteral("Label2"), kHeadsLeft, 27, 577, 23);
   Label2->setFont(MakeFont(fonts::kPGothic, 23, true));
   SetTextColor(Label2, colors::kNavy);
@@ -116,6 +129,8 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
                    colors::kBlue);
   Edit2 = MakeEdit(this, QStringLiteral("Edit2"), 231, 287, 129, 29, MakeFont(fonts::kPGothic, 21, true), {}, true,
                    colors::kBlue);
+  Edit1->setAccessibleName(kMessageLineName);
+  Edit2->setAccessibleName(kCounterName);
 
   Panel1 = MakePanel(this, QStringLiteral("Panel1"), 16, 298, 113, 113);
   SetFaceColor(Panel1, colors::kOlive);
@@ -182,15 +197,28 @@ void TForm1::Deal() {
 
 void TForm1::ShowScoreTable() {
   for (int k = 1; k <= kInnings; ++k) {
-    Buttons[2 * k - 1]->setText(QString::number(model_.Shown(k).teamA));
-    Buttons[2 * k]->setText(QString::number(model_.Shown(k).teamB));
+    const int a = model_.Shown(k).teamA;
+    const int b = model_.Shown(k).teamB;
+    Buttons[2 * k - 1]->setText(QString::number(a));
+    Buttons[2 * k - 1]->setAccessibleName(InningName(kTeamA, k, a));
+    Buttons[2 * k]->setText(QString::number(b));
+    Buttons[2 * k]->setAccessibleName(InningName(kTeamB, k, b));
   }
-  Buttons[19]->setText(QString::number(model_.Shown(kTotalRow).teamA));
-  Buttons[20]->setText(QString::number(model_.Shown(kTotalRow).teamB));
+  const int totalA = model_.Shown(kTotalRow).teamA;
+  const int totalB = model_.Shown(kTotalRow).teamB;
+  Buttons[19]->setText(QString::number(totalA));
+  Buttons[19]->setAccessibleName(TotalName(kTeamA, totalA));
+  Buttons[20]->setText(QString::number(totalB));
+  Buttons[20]->setAccessibleName(TotalName(kTeamB, totalB));
+}
+
+void TForm1::SetMarker(int inning, bool red) {
+  Markers[inning]->SetBrushColor(red ? colors::kRed : colors::kWhite);
+  Markers[inning]->setAccessibleName(MarkerName(inning, red));
 }
 
 void TForm1::WhiteMarkers() {
-  for (int k = 1; k <= kInnings; ++k) Markers[k]->SetBrushColor(colors::kWhite);
+  for (int k = 1; k <= kInnings; ++k) SetMarker(k, false);
 }
 
 void TForm1::ShowTryNumber() { Edit2->setText(QString::fromStdString(model_.TryNumberText())); }
@@ -198,7 +226,7 @@ void TForm1::ShowTryNumber() { Edit2->setText(QString::fromStdString(model_.TryN
 void TForm1::InningClick(int k) {
   const ChoiceReply reply = model_.ChooseInning(k);
   if (reply.kind == ChoiceReply::Kind::Ignored) return;
-  Markers[k]->SetBrushColor(colors::kRed);
+  SetMarker(k, true);
   ShowScoreTable();
   if (reply.kind == ChoiceReply::Kind::ToJudge) Judge();
 }
@@ -226,7 +254,7 @@ void TForm1::Button22Click() { close(); }
 
 void TForm1::Button23Click() {
   Edit1->setText(QString::fromStdString(model_.AnswerText()));
-  Markers[model_.FirstMistake()]->SetBrushColor(colors::kRed);
+  SetMarker(model_.FirstMistake(), true);
 }
 
 void TForm1::RadioGroup1Click() {

@@ -97,6 +97,8 @@ class TForm1 : public Form {
  private:
   void Deal();
   void Judge();
+  // Inning k's marker: red (chosen, or shown as the answer) or white.
+  void SetMarker(int inning, bool red);
   void WhiteMarkers();
   void ShowTryNumber();
 

@@ -11,11 +11,13 @@ QString DataFile(const QString& folder, const QString& name) { return folder.isE
 void ShowFeedback(PictureBox& box, MediaPlayer& player, bool right, const QString& folder) {
   const QString picture = right ? QStringLiteral("maru1.bmp") : QStringLiteral("batu1.bmp");
   const QString sound = right ? QStringLiteral("maru1.wav") : QStringLiteral("batu1.wav");
+  box.setAccessibleName(right ? kRightPictureName : kWrongPictureName);
   Tolerate([&] { box.LoadFromFile(DataFile(folder, picture)); });
   Tolerate([&] { player.OpenAndPlay(DataFile(folder, sound)); });
 }
 
 void ShowMascot(PictureBox& box, const QString& folder) {
+  box.setAccessibleName(kMascotName);
   Tolerate([&] { box.LoadFromFile(DataFile(folder, QStringLiteral("mascot.bmp"))); });
 }
 

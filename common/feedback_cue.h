@@ -14,6 +14,11 @@ namespace hororo {
 class MediaPlayer;
 class PictureBox;
 
+// The box's accessible name says which of the pictures it shows.
+inline const QString kRightPictureName = QStringLiteral("まる");
+inline const QString kWrongPictureName = QStringLiteral("ばつ");
+inline const QString kMascotName = QStringLiteral("マスコット");
+
 // `folder` is put in front of the file names ("<folder>/maru1.bmp"); empty: bare
 // names, resolved against the working folder.
 void ShowFeedback(PictureBox& box, MediaPlayer& player, bool right, const QString& folder = {});

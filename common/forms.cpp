@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/desktop_input.h"
+
 namespace hororo {
 
 QFont MakeFont(const QString& family, int pixels, bool bold) {
@@ -86,8 +88,8 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& name, int x, int y, int w
   const int top = font.pixelSize() + 6;
   const int itemHeight = (h - top - 4) / static_cast<int>(items.size());
   for (int i = 0; i < items.size(); ++i) {
-    auto* item = Place(new QRadioButton(items[i], this), name + QStringLiteral("Item%1").arg(i), 8,
-                       top + i * itemHeight, w - 12, itemHeight);
+    auto* item = Place(new RadioItem(items[i], this), name + QStringLiteral("Item%1").arg(i), 8, top + i * itemHeight,
+                       w - 12, itemHeight);
     item->setFont(font);
     buttons_->addButton(item, i);
     items_.push_back(item);

@@ -7,6 +7,7 @@
 #include <QStylePainter>
 #include <QToolButton>
 
+#include "common/accessibility.h"
 #include "common/forms.h"
 #include "common/help_viewer.h"
 
@@ -83,6 +84,8 @@ QToolButton* MakeHelpButton(QWidget* parent, const QString& name, int x, int y, 
   Place(button, name, x, y, w, h);
   button->setIcon(QIcon(HelpButtonPicture()));
   button->setIconSize(QSize(33, 33));
+  // Whatever the button shows under its picture, a screen reader calls it help.
+  button->setAccessibleName(kHelpName);
   if (style == HelpButtonStyle::Speed) {
     button->setFocusPolicy(Qt::NoFocus);
   } else {

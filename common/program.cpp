@@ -1,12 +1,14 @@
 #include "common/program.h"
 
 #include <QFont>
-#include <QStyleFactory>
 #include <QWidget>
 #include <utility>
 #include <vector>
 
+#include "common/accessibility.h"
+#include "common/desktop_input.h"
 #include "common/error.h"
+#include "common/focus_mark_style.h"
 #include "common/forms.h"
 #include "common/message_box.h"
 #include "common/translations.h"
@@ -58,7 +60,12 @@ void RegisterFontSubstitutes() {
 }
 
 Application::Application(int& argc, char** argv, const QString& title) : QApplication(argc, argv) {
-  setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Fusion, with a focus mark that shows on the coloured panels too.
+  setStyle(new FocusMarkStyle);
+  // Enter on buttons and the arrows through radio groups as on the games' desktop,
+  // and the roles a screen reader needs for the pictures.
+  InstallDesktopKeys(*this);
+  InstallAccessibleRoles();
   RegisterFontSubstitutes();
   // The pack's own face is the default too, at the platform's size: message boxes
   // then show their Japanese texts in it, and a control that lays out text before

@@ -145,7 +145,12 @@ TouchKeyboard::TouchKeyboard(QWidget* parent, int x, int y, int w, int h)
   LayoutKeys();
 }
 
-void TouchKeyboard::SetCaption(Key key, const QString& caption) { keys_[Index(key)]->setText(caption); }
+void TouchKeyboard::SetCaption(Key key, const QString& caption) {
+  keys_[Index(key)]->setText(caption);
+  // A screen reader says what the key shows; a key without a caption still says
+  // what it does.
+  keys_[Index(key)]->setAccessibleName(caption.isEmpty() ? BlankKeyName(key) : caption);
+}
 
 QString TouchKeyboard::Caption(Key key) const { return keys_[Index(key)]->text(); }
 
@@ -209,6 +214,27 @@ QString TouchKeyboard::KeyText(Key key) {
       return QStringLiteral("\b");
     default:
       return QString(QChar(u'0' + (Index(key) - Index(Key::Digit0))));
+  }
+}
+
+QString TouchKeyboard::BlankKeyName(Key key) {
+  switch (key) {
+    case Key::Enter:
+      return QStringLiteral("エンター");
+    case Key::Backspace:
+      return QStringLiteral("左をけす");
+    case Key::Decimal:
+      return QStringLiteral("てん");
+    case Key::Divide:
+      return QStringLiteral("わる");
+    case Key::Multiply:
+      return QStringLiteral("かける");
+    case Key::Subtract:
+      return QStringLiteral("ひく");
+    case Key::Add:
+      return QStringLiteral("たす");
+    default:
+      return KeyText(key);
   }
 }
 

@@ -40,7 +40,8 @@ class TouchKeyboard : public QWidget {
   // being typed into.
   TouchKeyboard(QWidget* parent, int x, int y, int w, int h);
 
-  // Replaces a key's caption (an empty caption is allowed).
+  // Replaces a key's caption (an empty caption is allowed). The key's accessible
+  // name follows it; a key left without a caption is named by BlankKeyName.
   void SetCaption(Key key, const QString& caption);
   QString Caption(Key key) const;
   // Key face colours, a gradient from top to bottom.
@@ -59,6 +60,8 @@ class TouchKeyboard : public QWidget {
   static QString KeyText(Key key);
   // The caption a key has until SetCaption replaces it.
   static QString DefaultCaption(Key key);
+  // What a screen reader calls a key that shows no caption.
+  static QString BlankKeyName(Key key);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -24,7 +24,7 @@ const std::array<LaunchRow, 10> kLaunchRows = {{
 }};
 
 void RowButton::mouseDoubleClickEvent(QMouseEvent* event) {
-  QRadioButton::mouseDoubleClickEvent(event);
+  hororo::RadioItem::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 

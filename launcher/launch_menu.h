@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <array>
 
+#include "common/desktop_input.h"
 #include "common/forms.h"
 
 class QFrame;
@@ -11,11 +12,12 @@ class QPushButton;
 
 namespace hororo::launcher {
 
-// A row of the menu: a radio button that also reports double-clicks.
-class RowButton : public QRadioButton {
+// A row of the menu: a radio item (chosen by a click anywhere in its rectangle)
+// that also reports double-clicks.
+class RowButton : public hororo::RadioItem {
   Q_OBJECT
  public:
-  using QRadioButton::QRadioButton;
+  using hororo::RadioItem::RadioItem;
  signals:
   void doubleClicked();
 

@@ -56,6 +56,7 @@ TForm2::TForm2() {
   SetTextColor(ListBox1, colors::kNavy);
   ListBox1->setItemDelegate(new FixedLineHeight(15, ListBox1));
   ListBox1->setUniformItemSizes(true);
+  ListBox1->setAccessibleName(QStringLiteral("ポッケリの説明"));
 
   Button1 = MakeButton(this, QStringLiteral("Button1"), 168, 320, 89, 25, QStringLiteral("もどる"), font());
   connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <string>
 
+#include "common/accessibility.h"
 #include "common/feedback_cue.h"
 #include "common/picture_box.h"
 #include "common/program.h"
@@ -41,6 +42,20 @@ constexpr CellPlace kCellPlaces[kCellCount + 1] = {
 constexpr int kMarkerGap = 6;
 constexpr int kMarkerHeight = 9;
 
+// What a screen reader calls each cell: its number and its place in the number.
+QString CellName(int cell) {
+  static const char16_t* const kRows[] = {u"うえのかず", u"したのかず", u"こたえ"};
+  static const char16_t* const kPlaces[] = {u"千のくらい", u"百のくらい", u"十のくらい", u"一のくらい"};
+  const CellPlace at = kCellPlaces[cell];
+  const int row = at.y == kRowA ? 0 : at.y == kRowB ? 1 : 2;
+  const int place = at.x == kThousands ? 0 : at.x == kHundreds ? 1 : at.x == kTens ? 2 : 3;
+  return QString::fromUtf16(kRows[row]) + u' ' + QString::fromUtf16(kPlaces[place]);
+}
+const QString kHoleSuffix = QStringLiteral("（虫くい）");
+QString BarName(bool right) {
+  return right ? QStringLiteral("こたえのせん（みどり）") : QStringLiteral("こたえのせん（くろ）");
+}
+
 const QString kRevealCaption = QStringLiteral("答えを見る");
 const QString kJudgeCaption = QStringLiteral("はんてい");
 const QString kNextCaption = QStringLiteral("つぎをやる");
@@ -65,11 +80,16 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
     Cell[n] = MakeEdit(Panel1, QStringLiteral("Edit%1").arg(n), at.x, at.y, kCellSize, kCellSize, cellFont);
     Marker[n] = Place(new Shape(Panel1), QStringLiteral("Shape%1").arg(n), at.x, at.y + kCellSize + kMarkerGap,
                       n == 2 ? 49 : kCellSize, kMarkerHeight);
+    Cell[n]->setAccessibleName(CellName(n));
+    Marker[n]->setAccessibleName(QStringLiteral("虫くいのしるし"));
   }
   Edit11 = MakeEdit(Panel1, QStringLiteral("Edit11"), kThousands, kRowB, kCellSize, kCellSize, cellFont, {}, true,
                     colors::kBlue);
   SetNoTabStop(Edit11);
   Shape11 = Place(new Shape(Panel1), QStringLiteral("Shape11"), 160, 189, 257, 9);
+  Shape11->setAccessibleName(BarName(false));
+  Edit11->setAccessibleName(QStringLiteral("けいさんの　きごう"));
+  Edit13->setAccessibleName(kMessageLineName);
   const QFont boldFont = MakeFont(fonts::kPGothic, 12, true);
   Button3 = MakeButton(Panel1, QStringLiteral("Button3"), 16, 263, 121, 83, kJudgeCaption, boldFont);
   Button1 = MakeButton(Panel1, QStringLiteral("Button1"), 365, 278, 117, 67, QStringLiteral("答を見る"), boldFont);
@@ -84,6 +104,8 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
   SetNoTabStop(Edit12);
   Label1 = MakeLabel(Panel2, QStringLiteral("Label1"), 112, 22, QStringLiteral("回目"),
                      MakeFont(fonts::kPGothic, 16, true), colors::kNavy);
+  Label1->setBuddy(Edit12);
+  Edit12->setAccessibleName(kCounterName);
   const QFont selectorFont = MakeFont(fonts::kPGothic, 19);
   RadioGroup1 = new RadioGroup(Panel2, QStringLiteral("RadioGroup1"), 24, 56, 145, 89, QStringLiteral("種類"),
                                {QStringLiteral("たしざん"), QStringLiteral("ひきざん")}, selectorFont);
@@ -126,7 +148,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
 
 void TForm1::FormCreate() {
   for (int n = 1; n <= kCellCount; ++n) Marker[n]->SetBrushColor(colors::kWhite);
-  Shape11->SetBrushColor(colors::kBlack);
+  SetBar(false);
   puzzle_.SetPuzzleKind(PuzzleKind::Addition);
   puzzle_.SetHoleSetting(HoleSetting::OneHole);
   dataDir_ = QDir::currentPath();
@@ -169,7 +191,7 @@ void TForm1::Button3Click() {
       return;
     case JudgeReply::Kind::Correct:
       Edit13->setText(QString::fromStdString(reply.prompt));
-      Shape11->SetBrushColor(colors::kGreen);
+      SetBar(true);
       ShowFeedback(*Image1, *MediaPlayer1, true, dataDir_);
       Button3->setText(kNextCaption);
       return;
@@ -199,6 +221,11 @@ void TForm1::Button4Click() {
 
 void TForm1::Button2Click() { close(); }
 
+void TForm1::SetBar(bool right) {
+  Shape11->SetBrushColor(right ? colors::kGreen : colors::kBlack);
+  Shape11->setAccessibleName(BarName(right));
+}
+
 void TForm1::Deal() {
   puzzle_.MakePuzzle();
   ShowPuzzle();
@@ -213,9 +240,10 @@ void TForm1::ShowPuzzle() {
     Cell[n]->setVisible(true);
     Cell[n]->setReadOnly(true);
     SetNoTabStop(Cell[n]);
+    Cell[n]->setAccessibleName(CellName(n));
     Marker[n]->setVisible(false);
   }
-  Shape11->SetBrushColor(colors::kBlack);
+  SetBar(false);
 
   Edit13->setText(QString::fromUtf8(kPromptFillHoles));
 
@@ -233,6 +261,7 @@ void TForm1::ShowPuzzle() {
       case CellState::Hole:
         Cell[n]->clear();
         Cell[n]->setReadOnly(false);
+        Cell[n]->setAccessibleName(CellName(n) + kHoleSuffix);
         Cell[n]->setFocusPolicy(Qt::StrongFocus);
         Marker[n]->SetBrushColor(colors::kRed);
         Marker[n]->setVisible(true);

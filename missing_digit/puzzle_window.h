@@ -81,6 +81,8 @@ class TForm1 : public Form {
  private:
   // A new puzzle, at once on the window.
   void Deal();
+  // The bar over the result: green after a right answer, black otherwise.
+  void SetBar(bool right);
 
   Puzzle puzzle_;
   QString dataDir_;

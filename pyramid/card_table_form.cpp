@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/accessibility.h"
 #include "common/feedback_cue.h"
 #include "common/message_box.h"
 #include "pyramid/problem_dialog_form.h"
@@ -19,11 +20,32 @@ const QString kPickPrompt = QStringLiteral("ふだをくりっくしてね");
 
 QString Number(int value) { return QString::number(value); }
 
+// What a screen reader calls the cards: a place by the card it shows, a hand pile
+// by its face-up card or its back.
+const QString kNoCardName = QStringLiteral("ふだなし");
+const QString kPickedSuffix = QStringLiteral("（えらんでいます）");
+QString PlaceName(int value, bool picked) {
+  return QStringLiteral("ふだ ") + Number(value) + (picked ? kPickedSuffix : QString());
+}
+QString PileWord(Pile pile) {
+  return pile == Pile::Left ? QStringLiteral("ひだりのてふだ") : QStringLiteral("みぎのてふだ");
+}
+QString PileName(Pile pile, int value, bool picked) {
+  return PileWord(pile) + u' ' + Number(value) + (picked ? kPickedSuffix : QString());
+}
+QString PileBackName(Pile pile) { return PileWord(pile) + QStringLiteral("（うら）"); }
+
+// A place's position in its row, counted from the right.
+int PlaceInRow(int place) {
+  const int row = PyramidGame::RowOf(place);
+  return place - row * (row - 1) / 2;
+}
+
 // Top-left corner of a place: row r, j-th from the right. Three boxes at the
 // left-hand end of the lower rows sit 8 pixels further right.
 QPoint PlaceCorner(int place) {
   const int row = PyramidGame::RowOf(place);
-  const int j = place - row * (row - 1) / 2;
+  const int j = PlaceInRow(place);
   int x = 312 + 40 * (row - 1) - 80 * (j - 1);
   const int y = 16 + 48 * (row - 1);
   if (place == 15 || place == 21 || place == 28) x += 8;
@@ -80,11 +102,18 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : game_(random) {
     const QPoint corner = PlaceCorner(place);
     Image[place] = Place(new PictureBox(this), QStringLiteral("Image%1").arg(place), corner.x(), corner.y(), 55, 65);
     connect(Image[place], &PictureBox::clicked, this, Guard([this, place] { ImageClick(place); }));
+    Image[place]->setAccessibleName(kNoCardName);
+    Image[place]->setAccessibleDescription(
+        QStringLiteral("うえから%1だんめ、みぎから%2まいめ").arg(PyramidGame::RowOf(place)).arg(PlaceInRow(place)));
   }
   Image[29] = Place(new PictureBox(this), QStringLiteral("Image29"), 536, 48, 55, 65);
   Image[30] = Place(new PictureBox(this), QStringLiteral("Image30"), 616, 48, 55, 65);
   Image[31] = Place(new PictureBox(this), QStringLiteral("Image31"), 24, 160, 80, 80);
   Image[31]->SetPicture(RabbitFace());
+  Image[31]->setAccessibleName(kMascotName);
+  // The piles show nothing before the first deal.
+  Image[29]->setAccessibleName(PileWord(Pile::Left) + QStringLiteral("（なし）"));
+  Image[30]->setAccessibleName(PileWord(Pile::Right) + QStringLiteral("（なし）"));
   connect(Image[29], &PictureBox::clicked, this, Guard([this] { Image29Click(); }));
   connect(Image[30], &PictureBox::clicked, this, Guard([this] { Image30Click(); }));
   connect(Image[29], &PictureBox::doubleClicked, this, Guard([this] { Image29DblClick(); }));
@@ -98,6 +127,18 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : game_(random) {
                            QStringLiteral("かんせいしたらはくしゅする"), MakeFont(fonts::kPGothic, 16), true);
   Button2 = MakeButton(this, QStringLiteral("Button2"), 480, 416, 113, 60, QStringLiteral("あたらしいもんだい"), plain);
   Button1 = MakeButton(this, QStringLiteral("Button1"), 608, 416, 73, 60, QStringLiteral("おしまい"), plain);
+  // The boxes are named by their labels; the two count boxes share one label, and
+  // the two turn buttons one caption, so each says which pile it belongs to.
+  Label[2]->setBuddy(Edit5);
+  Label[1]->setBuddy(Edit4);
+  Label[3]->setBuddy(Edit1);
+  Edit1->setAccessibleName(QStringLiteral("てふだの　まいすう（ひだり）"));
+  Edit2->setAccessibleName(QStringLiteral("てふだの　まいすう（みぎ）"));
+  Edit3->setAccessibleName(QStringLiteral("もんだい"));
+  Edit6->setAccessibleName(kMessageLineName);
+  Button3->setAccessibleName(QStringLiteral("ひだりのてふだを　めくる"));
+  Button4->setAccessibleName(QStringLiteral("みぎのてふだを　めくる"));
+
   connect(Button3, &QPushButton::clicked, this, Guard([this] { Image29DblClick(); }));
   connect(Button4, &QPushButton::clicked, this, Guard([this] { Image30DblClick(); }));
   connect(Button2, &QPushButton::clicked, this, Guard([this] { Button2Click(); }));
@@ -146,8 +187,9 @@ void TForm1::ShowDeal() {
     Image[place]->setVisible(true);
     ShowPlace(place, false);
   }
-  LoadPicture(Image[29], CardFileName(game_.HandCard[game_.HandCount], false));
-  LoadPicture(Image[30], kCardBack);
+  ShowPicture(Image[29], CardFileName(game_.HandCard[game_.HandCount], false),
+              PileName(Pile::Left, game_.HandCard[game_.HandCount], false));
+  ShowPicture(Image[30], kCardBack, PileBackName(Pile::Right));
   Edit1->setText(Number(game_.HandCount));
   const QString verb = game_.CalcKind == kAddition ? QStringLiteral("たすと") : QStringLiteral("ひくと");
   Edit3->setText(verb + Number(game_.Target) + QStringLiteral("になるふだをくりっくしてね"));
@@ -159,22 +201,35 @@ void TForm1::LoadPicture(PictureBox* box, const QString& fileName) {
   Tolerate([&] { box->LoadFromFile(fileName); });
 }
 
+void TForm1::ShowPicture(PictureBox* box, const QString& fileName, const QString& name) {
+  box->setAccessibleName(name);
+  LoadPicture(box, fileName);
+}
+
 void TForm1::ShowPlace(int place, bool highlighted) {
-  LoadPicture(Image[place], CardFileName(game_.CardValue[place], highlighted));
+  const int value = game_.CardValue[place];
+  ShowPicture(Image[place], CardFileName(value, highlighted), PlaceName(value, highlighted));
 }
 
 PictureBox* TForm1::PileBox(Pile pile) const { return pile == Pile::Left ? Image[29] : Image[30]; }
 
 void TForm1::ShowCard(const PickedCard& card, bool highlighted) {
-  LoadPicture(card.IsPlace() ? Image[card.code] : PileBox(card.pile), CardFileName(card.value, highlighted));
+  if (card.IsPlace()) {
+    ShowPicture(Image[card.code], CardFileName(card.value, highlighted), PlaceName(card.value, highlighted));
+  } else {
+    ShowPicture(PileBox(card.pile), CardFileName(card.value, highlighted),
+                PileName(card.pile, card.value, highlighted));
+  }
 }
 
 void TForm1::ShowPile(Pile pile) {
-  if (pile == Pile::Left) {
-    LoadPicture(Image[29], game_.LeftPileShowing() ? CardFileName(game_.HandCard[game_.LeftTop], false) : kCardBack);
-  } else {
-    LoadPicture(Image[30], game_.RightPileShowing() ? CardFileName(game_.HandCard[game_.RightTop], false) : kCardBack);
+  const bool showing = pile == Pile::Left ? game_.LeftPileShowing() : game_.RightPileShowing();
+  if (!showing) {
+    ShowPicture(PileBox(pile), kCardBack, PileBackName(pile));
+    return;
   }
+  const int value = game_.HandCard[pile == Pile::Left ? game_.LeftTop : game_.RightTop];
+  ShowPicture(PileBox(pile), CardFileName(value, false), PileName(pile, value, false));
 }
 
 void TForm1::ShowCounts() {
@@ -222,6 +277,7 @@ void TForm1::ShowPickResult(const PickResult& result) {
 void TForm1::LeaveTable(const PickedCard& card) {
   if (card.IsPlace()) {
     Image[card.code]->setVisible(false);
+    Image[card.code]->setAccessibleName(kNoCardName);
     return;
   }
   ShowPile(card.pile);

@@ -76,6 +76,8 @@ class TForm1 : public Form {
   // cards, piles, counts, score and messages stay in step with the game whichever
   // picture failed.
   void LoadPicture(PictureBox* box, const QString& fileName);
+  // Loads a card's picture and gives the box the card's accessible name.
+  void ShowPicture(PictureBox* box, const QString& fileName, const QString& name);
   void ShowPlace(int place, bool highlighted);
   void ShowCard(const PickedCard& card, bool highlighted);
   void ShowPile(Pile pile);

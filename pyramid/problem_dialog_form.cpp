@@ -23,6 +23,7 @@ TForm2::TForm2(PyramidGame& game) : game_(game) {
   Label1 = MakeLabel(this, QStringLiteral("Label1"), 24, 136, 353, 21,
                      QStringLiteral("こたえがいくつになるようにしますか？"), MakeFont(fonts::kPGothic, 21, true));
   Edit1 = MakeEdit(this, QStringLiteral("Edit1"), 112, 168, 105, 32, large, QStringLiteral("10"));
+  Label1->setBuddy(Edit1);
   Button1 = MakeButton(this, QStringLiteral("Button1"), 352, 163, 105, 54, QStringLiteral("これにきめます"), font());
   connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
 

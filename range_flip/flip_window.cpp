@@ -7,10 +7,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/accessibility.h"
 #include "common/help_button.h"
 #include "common/program.h"
 
 namespace hororo::range_flip {
+
+namespace {
+// What a screen reader calls place k: where it stands and the number on it.
+QString PlaceName(int place, int number) { return QStringLiteral("ひだりから%1ばんめ　%2").arg(place).arg(number); }
+}  // namespace
 
 TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random), random_(&random) {
   setObjectName(QStringLiteral("Form1"));
@@ -37,6 +43,9 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random),
   Edit1 = MakeEdit(Panel1, QStringLiteral("Edit1"), 24, 208, 636, 29, MakeFont(fonts::kGothic, 21, true), {}, true,
                    colors::kGreen);
   SetNoTabStop(Edit1);
+  Edit1->setAccessibleName(kMessageLineName);
+  Label1->setBuddy(Edit2);
+  Edit2->setAccessibleName(kCounterName);
 
   // Outside the panel.
   const QFont gothicButtonFont = MakeFont(fonts::kGothic, 16, true);
@@ -77,7 +86,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random),
 
 void TForm1::FormCreate() {
   // The window opens with the row in order while the model holds no numbers yet.
-  for (int k = 1; k <= kPlaces; ++k) NumberButtons[k]->setText(QString::number(k));
+  for (int k = 1; k <= kPlaces; ++k) ShowPlace(k, k);
   Edit1->setText(QString::fromUtf8(kPromptPressStart));
   model_ = FlipModel(*random_);
   Edit2->setText(QStringLiteral("0"));
@@ -107,7 +116,12 @@ void TForm1::Button11Click() { close(); }
 void TForm1::Button12Click() { ShowReply(model_.CancelRun()); }
 
 void TForm1::ShowNumbers() {
-  for (int k = 1; k <= kPlaces; ++k) NumberButtons[k]->setText(QString::number(model_.Number(k)));
+  for (int k = 1; k <= kPlaces; ++k) ShowPlace(k, model_.Number(k));
+}
+
+void TForm1::ShowPlace(int place, int number) {
+  NumberButtons[place]->setText(QString::number(number));
+  NumberButtons[place]->setAccessibleName(PlaceName(place, number));
 }
 
 void TForm1::ShowReply(const FlipReply& reply) {

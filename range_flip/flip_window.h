@@ -58,6 +58,8 @@ class TForm1 : public Form {
 
  private:
   void ShowReply(const FlipReply& reply);
+  // Place k shows `number`: caption and accessible name.
+  void ShowPlace(int place, int number);
 
   FlipModel model_;
   RandomSource* random_;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "common/accessibility.h"
 #include "common/help_button.h"
 #include "common/program.h"
 #include "smile_grid/face_pictures.h"
@@ -22,6 +23,16 @@ constexpr int kCellSize = 90;
 constexpr int kCellStep = 96;
 constexpr int kGridLeft = 48;
 constexpr int kGridTop = 80;
+
+// What a screen reader calls the faces, in the words of the game's help.
+const QString kSmilingName = QStringLiteral("にこにこ");
+const QString kFrowningName = QStringLiteral("しょんぼり");
+QString CellName(const QString& face, int cell) {
+  return QStringLiteral("%1（うえから%2、ひだりから%3）")
+      .arg(face)
+      .arg((cell - 1) / kColumns + 1)
+      .arg((cell - 1) % kColumns + 1);
+}
 
 }  // namespace
 
@@ -37,20 +48,26 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
   SetNoTabStop(Edit1);
   Edit2 = MakeEdit(Panel1, QStringLiteral("Edit2"), 152, 21, 378, 27, large, {}, true);
   SetNoTabStop(Edit2);
+  Label1->setBuddy(Edit1);
+  Edit2->setAccessibleName(kMessageLineName);
   for (int n = 1; n <= kCells; ++n) {
     auto* cell = Place(new PictureBox(Panel1), QStringLiteral("Image%1").arg(n),
                        kGridLeft + kCellStep * ((n - 1) % kColumns), kGridTop + kCellStep * ((n - 1) / kColumns),
                        kCellSize, kCellSize);
     connect(cell, &PictureBox::clicked, this, Guard([this, n] { ImageClick(n); }));
+    // No face until the first start or click.
+    cell->setAccessibleName(CellName(QStringLiteral("かおなし"), n));
     Image[n] = cell;
   }
 
   // The target, "(smiling face) にかえてください。", and the frowning face kept hidden.
   Image26 = Place(new PictureBox(this), QStringLiteral("Image26"), 56, 638, kCellSize, kCellSize);
   Image26->SetPicture(SmilingFacePicture());
+  Image26->setAccessibleName(kSmilingName);
   Label2 = MakeLabel(this, QStringLiteral("Label2"), 152, 709, QStringLiteral("にかえてください。"), large);
   Image27 = Place(new PictureBox(this), QStringLiteral("Image27"), 187, 638, kCellSize, kCellSize);
   Image27->SetPicture(FrowningFacePicture());
+  Image27->setAccessibleName(kFrowningName);
   Image27->hide();
 
   // The level choice; read only when a start begins, so it has no handler.
@@ -112,6 +129,10 @@ void TForm1::ImageClick(int cell) {
   if (reply.kind == GridReply::Kind::Completed) Sound->PlayApplauseIfOn();
 }
 
-void TForm1::ShowCell(int n) { Image[n]->CopyFrom(model_.Face(n) == kSmiling ? *Image26 : *Image27); }
+void TForm1::ShowCell(int n) {
+  const bool smiling = model_.Face(n) == kSmiling;
+  Image[n]->CopyFrom(smiling ? *Image26 : *Image27);
+  Image[n]->setAccessibleName(CellName(smiling ? kSmilingName : kFrowningName, n));
+}
 
 }  // namespace hororo::smile_grid

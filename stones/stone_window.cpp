@@ -6,10 +6,21 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "common/accessibility.h"
 #include "common/help_button.h"
 #include "common/program.h"
 
 namespace hororo::stones {
+
+namespace {
+// What a screen reader calls place i: its number and what lies on it.
+QString PlaceName(int place, int stone) {
+  const QString what = stone == kBlack   ? QStringLiteral("くろ")
+                       : stone == kWhite ? QStringLiteral("しろ")
+                                         : QStringLiteral("あいている");
+  return QStringLiteral("%1ばん　%2").arg(place).arg(what);
+}
+}  // namespace
 
 TForm1::TForm1(AudioOutputFactory audio) {
   setObjectName(QStringLiteral("Form1"));
@@ -65,6 +76,9 @@ TForm1::TForm1(AudioOutputFactory audio) {
   Edit1 = MakeEdit(Panel1, QStringLiteral("Edit1"), 29, 168, 569, 27, MakeFont(fonts::kGothic, 19, true), {}, true,
                    colors::kGreen);
   SetNoTabStop(Edit1);
+  Edit1->setAccessibleName(kMessageLineName);
+  Label1->setBuddy(Edit2);
+  Edit2->setAccessibleName(kCounterName);
 
   // Outside the panel.
   const QFont bigFont = MakeFont(fonts::kGothic, 27, true);
@@ -102,7 +116,7 @@ void TForm1::FormCreate() {
   stoneBlack_ = QStringLiteral("●");
   stoneWhite_ = QStringLiteral("○");
   // The window opens with the goal laid out, black first; the model's row is empty.
-  for (int i = 1; i <= kPlaces; ++i) PlaceButtons[i]->setText(i <= 6 ? stoneBlack_ : i <= 12 ? stoneWhite_ : QString());
+  for (int i = 1; i <= kPlaces; ++i) ShowPlace(i, i <= 6 ? kBlack : i <= 12 ? kWhite : kEmpty);
   Edit1->setText(QString::fromUtf8(kPromptPressStart));
   model_ = StoneModel{};
   Edit2->setText(QStringLiteral("0"));
@@ -131,10 +145,12 @@ void TForm1::Button20Click() { close(); }
 void TForm1::Button21Click() { ShowReply(model_.CancelPair()); }
 
 void TForm1::ShowStones() {
-  for (int i = 1; i <= kPlaces; ++i) {
-    const int stone = model_.Stone(i);
-    PlaceButtons[i]->setText(stone == kBlack ? stoneBlack_ : stone == kWhite ? stoneWhite_ : QString());
-  }
+  for (int i = 1; i <= kPlaces; ++i) ShowPlace(i, model_.Stone(i));
+}
+
+void TForm1::ShowPlace(int place, int stone) {
+  PlaceButtons[place]->setText(stone == kBlack ? stoneBlack_ : stone == kWhite ? stoneWhite_ : QString());
+  PlaceButtons[place]->setAccessibleName(PlaceName(place, stone));
 }
 
 void TForm1::ShowReply(const StoneReply& reply) {

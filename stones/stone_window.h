@@ -60,6 +60,8 @@ class TForm1 : public Form {
 
  private:
   void ShowReply(const StoneReply& reply);
+  // Place i shows `stone` (kBlack, kWhite or kEmpty): caption and accessible name.
+  void ShowPlace(int place, int stone);
 
   StoneModel model_;
   QString stoneBlack_;

@@ -173,10 +173,14 @@ TEST(TouchKeyboard, CaptionOverridesReplaceOnlyTheirKey) {
   EXPECT_EQ(keyboard.Caption(Key::Backspace), QStringLiteral("左をけす"));
   EXPECT_EQ(keyboard.Caption(Key::Enter), QString());
   EXPECT_EQ(static_cast<QAbstractButton*>(keyboard.KeyButton(Key::Backspace))->text(), QStringLiteral("左をけす"));
+  // A screen reader says what a key shows, and what a blank key does.
+  EXPECT_EQ(keyboard.KeyButton(Key::Backspace)->accessibleName(), QStringLiteral("左をけす"));
+  EXPECT_EQ(keyboard.KeyButton(Key::Enter)->accessibleName(), QStringLiteral("エンター"));
   for (int i = 0; i < TouchKeyboard::kKeyCount; ++i) {
     const auto key = static_cast<Key>(i);
     if (key == Key::Backspace || key == Key::Enter) continue;
     EXPECT_EQ(keyboard.Caption(key), TouchKeyboard::DefaultCaption(key)) << i;
+    EXPECT_EQ(keyboard.KeyButton(key)->accessibleName(), TouchKeyboard::DefaultCaption(key)) << i;
   }
 }
 

@@ -82,6 +82,44 @@ TEST_F(LaunchFolder, ClickingARowChoosesIt) {
   }
 }
 
+// The arrows go through the rows in their number order, from the bottom of the left
+// column to the top of the right one and from row 10 back to row 1, and choose each
+// row they reach.
+TEST_F(LaunchFolder, ArrowKeysGoThroughTheRowsInOrderAndChooseThem) {
+  form_->RadioButton[1]->setFocus();
+  const auto press = [this](Qt::Key key) { QTest::keyClick(form_->focusWidget(), key); };
+  for (int step = 1; step <= 10; ++step) {
+    press(step % 2 ? Qt::Key_Down : Qt::Key_Right);
+    const int row = step % 10 + 1;
+    EXPECT_EQ(form_->focusWidget(), form_->RadioButton[row]) << "step " << step;
+    EXPECT_TRUE(form_->RadioButton[row]->isChecked()) << "step " << step;
+    EXPECT_EQ(form_->select, row) << "step " << step;
+  }
+  for (int step = 1; step <= 10; ++step) {
+    press(step % 2 ? Qt::Key_Up : Qt::Key_Left);
+    const int row = 11 - step;
+    EXPECT_EQ(form_->focusWidget(), form_->RadioButton[row]) << "step back " << step;
+    EXPECT_EQ(form_->select, row) << "step back " << step;
+  }
+}
+
+// A row takes a click anywhere in its rectangle, also right of its caption; where
+// the rectangles of two rows overlap, the row of the right column lies on top and
+// takes it.
+TEST_F(LaunchFolder, ARowTakesAClickAnywhereInItsRectangle) {
+  struct Click {
+    QPoint at;  // on the panel
+    int row;
+  };
+  for (const Click& click :
+       {Click{{300, 223}, 3}, Click{{200, 101}, 1}, Click{{545, 375}, 5}, Click{{400, 101}, 6}, Click{{552, 220}, 9},
+        Click{{575, 296}, 8}, Click{{520, 375}, 10}, Click{{580, 296}, 8}, Click{{340, 296}, 4}}) {
+    hororo::testing::ClickAt(form_->Panel1, click.at);
+    EXPECT_EQ(form_->select, click.row) << click.at.x() << ", " << click.at.y();
+    EXPECT_TRUE(form_->RadioButton[click.row]->isChecked());
+  }
+}
+
 TEST_F(LaunchFolder, StartRunsTheChosenRowInTheWorkingFolderWithNoArguments) {
   AddProgram(QStringLiteral("fusaro.exe"));  // the exact name from the row table
   QTest::mouseClick(form_->RadioButton[9], Qt::LeftButton, {}, QPoint(8, 12));

@@ -431,6 +431,38 @@ TEST_F(PuzzleWindowTest, TabMovesOverTheHolesThenTheButtonsAndSelectors) {
   EXPECT_EQ(Cells(), "_23 4[25]6 .5[8]9");
 }
 
+// As the how-to window advises: the digits on the keypad, TAB to はんてい, and the
+// keypad's Enter judges. The keyboard's keypad Enter and Return press the focused
+// button too; in a hole they judge nothing.
+TEST_F(PuzzleWindowTest, EnterPressesTheFocusedButtonButNotFromAHole) {
+  TForm1& f = Open(AddOne(123, 456, 5));
+  Type("7");
+  Tab();
+  ASSERT_EQ(Focus(), f.Button3);
+  QTest::mouseClick(f.TouchKeyboard1->KeyButton(Key::Enter), Qt::LeftButton);
+  EXPECT_EQ(Message(), kWrong);
+  EXPECT_EQ(Try(), QStringLiteral("2"));
+
+  ClickInto(f.Cell[5]);
+  Type("<5");
+  QTest::keyClick(Focus(), Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(Focus(), Qt::Key_Return);
+  QTest::mouseClick(f.TouchKeyboard1->KeyButton(Key::Enter), Qt::LeftButton);
+  EXPECT_EQ(Focus(), f.Cell[5]);
+  EXPECT_EQ(Cells(), "123 4[5]6 .579");
+  EXPECT_EQ(Try(), QStringLiteral("2"));
+  EXPECT_FALSE(f.Model().Judged());
+
+  Tab();
+  QTest::keyClick(Focus(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(Message(), kRight);
+  Then(AddOne(5, 7, 6));
+  QTest::keyClick(Focus(), Qt::Key_Return);
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_EQ(Cells(), "..5 .._ ..12");
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
 TEST_F(PuzzleWindowTest, HowToShowsBesideThePuzzleAndHides) {
   TForm1& f = Open(AddOne(123, 456, 5));
   TForm2& howTo = *form2_;

@@ -1,0 +1,22 @@
+#pragma once
+// What a screen reader hears from the pack's windows.
+//
+// Picture boxes and shapes are pictures (cards, faces, feedback pictures, markers)
+// and the pack's windows are windows: with their roles installed, a reader speaks
+// their names instead of passing over them as empty panes. The names below are
+// those that several windows share.
+#include <QString>
+
+namespace hororo {
+
+// Installs the roles above for the whole application; Application does this.
+void InstallAccessibleRoles();
+
+// The line where a game writes its prompts and verdicts.
+inline const QString kMessageLineName = QStringLiteral("メッセージ");
+// A box that counts the child's clicks, moves, flips or tries.
+inline const QString kCounterName = QStringLiteral("かいすう");
+// The help button of the games with a help file.
+inline const QString kHelpName = QStringLiteral("ヘルプ");
+
+}  // namespace hororo
