@@ -450,7 +450,7 @@ TEST_F(ScoreWindowTest, SelectorsDealOnlyOnAChangeAndStopThePendingReset) {
   EXPECT_EQ(Message(), kRight);
 }
 
-TEST_F(ScoreWindowTest, NewProblemStopsTheFlashWithAWhiteBoard) {
+TEST_F(ScoreWindowTest, NewProblemStopsTheFlashInTheColourItHadReached) {
   ScriptDeal(random_, kEasyTable, {3});
   TForm1& f = Open();
   ClickInning(3);
@@ -461,17 +461,20 @@ TEST_F(ScoreWindowTest, NewProblemStopsTheFlashWithAWhiteBoard) {
   ScriptDeal(random_, kEasyTable, {4});
   Click(f.Button21);
   EXPECT_FALSE(f.Timer2->isActive());
-  EXPECT_EQ(f.Shape1->BrushColor(), colors::kWhite);
+  EXPECT_EQ(f.Shape1->BrushColor(), kYellow);
   EXPECT_EQ(Markers(), ".........");
   EXPECT_EQ(Board(), "3/0 1/2 4/1 3/1 5/4 0/5 2/2 2/1 5/3 23/21");
   EXPECT_EQ(Message(), kFind);
   EXPECT_EQ(Picture(), QStringLiteral("mascot.bmp"));
   EXPECT_EQ(f.Model().FlashStep(), 1);
 
-  // The next right answer flashes from red again.
+  // The next right answer flashes from red again and ends in white.
   ClickInning(4);
   f.Timer2Timer();
   EXPECT_EQ(f.Shape1->BrushColor(), colors::kRed);
+  for (int step = 2; step <= 5; ++step) f.Timer2Timer();
+  EXPECT_EQ(f.Shape1->BrushColor(), colors::kWhite);
+  EXPECT_FALSE(f.Timer2->isActive());
 }
 
 // Every data file missing, cut short or garbage: the game is played through a
