@@ -113,9 +113,23 @@ HandlerScope::HandlerScope() { ++g_handlerDepth; }
 
 HandlerScope::~HandlerScope() {
   if (--g_handlerDepth > 0) return;
-  // The boxes are modal: other handlers may run (and put errors aside) while one shows.
-  std::vector<std::exception_ptr> errors = std::exchange(PutAside(), {});
-  for (const std::exception_ptr& error : errors) ReportException(error);
+  ShowPutAsideErrors();
+}
+
+void ShowPutAsideErrors() noexcept {
+  // The boxes shown here go through the message box, which calls this again: that
+  // call returns at once, and this loop keeps the order. The boxes are modal:
+  // other handlers may run (and put errors aside) while one shows; their errors
+  // follow in the same loop.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  while (!PutAside().empty()) {
+    const std::exception_ptr error = PutAside().front();
+    PutAside().erase(PutAside().begin());
+    ReportException(error);
+  }
+  showing = false;
 }
 
 void DeferError(std::exception_ptr error) noexcept {

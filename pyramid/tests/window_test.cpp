@@ -691,6 +691,7 @@ class PyramidFaultyFileTest : public ::testing::TestWithParam<FaultCase> {
     ASSERT_TRUE(folder_.IsValid());
     ASSERT_TRUE(folder_.Spoil(GetParam()));
     hororo::SetMessageBoxHook([this](const MessageBoxRequest& r) {
+      boxes_.push_back(r);
       if (r.icon == MessageBoxRequest::Icon::Question) {
         questions_.push_back(r.text);
         problemLineAtQuestion_ = form1->Edit3->text();
@@ -764,6 +765,7 @@ class PyramidFaultyFileTest : public ::testing::TestWithParam<FaultCase> {
   DataFolder folder_{TableDataFiles()};
   ScriptedRandom random;
   FakeSound sound;
+  std::vector<MessageBoxRequest> boxes_;  // every box, in order
   std::vector<QString> errors_;
   std::vector<QString> questions_;
   QString problemLineAtQuestion_;
@@ -821,11 +823,29 @@ TEST_P(PyramidFaultyFileTest, AWholeDealStaysPlayable) {
     SCOPED_TRACE(n);
     Click(form1->Image[29]);
     ExpectInStep();
+    if (n == 1) break;
     Click(form1->Image[n]);
-    if (n == 1) break;  // the completion, and a new deal
     ASSERT_FALSE(g.IsLive(n));
     ExpectVerdict(true);
   }
+
+  // The last pair empties the pyramid and the left pile: the completion question,
+  // and yes deals again. A failed load of the pair comes in its own box before the
+  // question, one of the new deal in its own box after it.
+  const std::size_t boxesBefore = boxes_.size();
+  Act([&] { QTest::mouseClick(form1->Image[1], Qt::LeftButton, {}, QPoint(27, 8)); }, 2);
+  const QStringList pairFiles{CardFileName(values[0], true), "maru1.bmp", "maru1.wav", "usabase.jpg", "hakusyu2.wav"};
+  QStringList dealFiles{"usabase.jpg", CardFileName(g.HandCard[g.HandCount], false)};
+  for (int p = 1; p <= 28; ++p) dealFiles << CardFileName(g.CardValue[p], false);
+  std::vector<QString> shown;  // "?" for the question, else the error's text
+  for (std::size_t i = boxesBefore; i < boxes_.size(); ++i)
+    shown.push_back(boxes_[i].icon == MessageBoxRequest::Icon::Question ? QStringLiteral("?") : boxes_[i].text);
+  const auto question = std::find(shown.begin(), shown.end(), QStringLiteral("?"));
+  ASSERT_NE(question, shown.end());
+  // Whether the spoiled file fails to load at all (a cut-short picture may still load).
+  const bool fails = !errors_.empty();
+  EXPECT_EQ(question - shown.begin(), fails && pairFiles.contains(Spoiled()) ? 1 : 0);
+  EXPECT_EQ(shown.end() - question - 1, fails && dealFiles.contains(Spoiled()) ? 1 : 0);
 
   // The completion was shown and asked, and yes dealt the same problem again.
   ASSERT_EQ(questions_.size(), 1u);
