@@ -44,11 +44,15 @@ void RegisterFontSubstitutes() {
   static bool done = false;
   if (done) return;
   done = true;
-  const QStringList pgothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
-  const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")};
+  // Both gothic names draw in IPA P Gothic. IPA Gothic, the fixed-pitch face, draws
+  // the ASCII zero with a slash through it (the face the windows name has a plain one),
+  // which would stand out in the number boxes of sums for young children; IPA P
+  // Gothic has the same kana and kanji and a plain zero. The Latin letters, digits
+  // and kana of "ＭＳ ゴシック" are then proportional.
+  const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
   const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho")};
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), pgothic);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), gothic);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
   QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);

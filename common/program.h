@@ -19,8 +19,8 @@ void SetAppTitle(const QString& title);
 QString AppHelpFile();
 void SetAppHelpFile(const QString& name);
 
-// Maps the Windows font names the windows ask for onto Debian's metric-compatible
-// faces (IPA fonts, DejaVu Sans for Tahoma). Idempotent.
+// Maps the Windows font names the windows ask for onto Debian's faces: IPA P Gothic
+// for both gothics, IPA Mincho, DejaVu Sans for Tahoma. Idempotent.
 void RegisterFontSubstitutes();
 
 // The application object of every program: sets the title, the fonts and the style,

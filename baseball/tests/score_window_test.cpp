@@ -29,6 +29,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scripted_random.h"
 
 // The rows of the fixed-text table name only the fields they check.
@@ -229,6 +230,7 @@ TEST_F(ScoreWindowTest, FixedTextsPlacesAndFonts) {
     row.visible = true;
   }
   hororo::testing::ExpectControls(f, table);
+  hororo::testing::ExpectPackFaces(f);
 
   for (int k = 1; k <= kInnings; ++k) {
     EXPECT_EQ(f.Buttons[2 * k - 1]->parentWidget(), &f);

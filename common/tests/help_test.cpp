@@ -22,6 +22,7 @@
 #include "common/help_viewer.h"
 #include "common/message_box.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 
 namespace hororo {
@@ -73,6 +74,7 @@ TEST_F(HelpViewerTest, OpensAtTheContentsWithTheFirstPageShown) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(boxes_.Boxes().empty());
   EXPECT_TRUE(help->isVisible());
+  testing::ExpectPackFaces(*help);
   EXPECT_EQ(help->windowTitle(), QStringLiteral("ためしの　ヘルプ"));
   const std::vector<HelpTopic> expected = {{"はじめに", "/index.html", 0},
                                            {"あそびかた", "/asobikata.html", 0},

@@ -140,7 +140,8 @@ TEST(Form, ClosingTheMainWindowEndsTheEventLoopWhileAnotherWindowIsOpen) {
 TEST(Fonts, WindowsNamesMapOntoInstalledFaces) {
   RegisterFontSubstitutes();
   EXPECT_EQ(QFontInfo(MakeFont(fonts::kPGothic, 12)).family(), QStringLiteral("IPAPGothic"));
-  EXPECT_EQ(QFontInfo(MakeFont(fonts::kGothic, 12)).family(), QStringLiteral("IPAGothic"));
+  // Not IPAGothic, whose ASCII zero has a slash through it.
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kGothic, 12)).family(), QStringLiteral("IPAPGothic"));
   EXPECT_EQ(QFontInfo(MakeFont(fonts::kMincho, 12)).family(), QStringLiteral("IPAMincho"));
   EXPECT_EQ(QFontInfo(MakeFont(fonts::kTahoma, 12)).family(), QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(MakeFont(fonts::kTahoma, 27).pixelSize(), 27);

@@ -27,6 +27,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/qt_print.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
@@ -270,6 +271,7 @@ TEST_F(PyramidWindowTest, CardTableFixedTextsAndPlaces) {
   for (int n = 1; n <= 28; ++n)
     table.push_back({.name = QStringLiteral("Image%1").arg(n), .at = corners[n], .size = QSize(55, 65)});
   ExpectControls(*form1, table);
+  hororo::testing::ExpectPackFaces(*form1);
 
   EXPECT_EQ(form1->windowTitle(), QStringLiteral("ずなくり Ver 2.00"));
   EXPECT_EQ(form1->size(), QSize(690, 484));
@@ -304,6 +306,7 @@ TEST_F(PyramidWindowTest, ProblemDialogFixedTextsAndPlaces) {
        .pixels = 12},
       {.name = "TouchKeyboard1", .at = QPoint(8, 223), .size = QSize(464, 301)},
   });
+  hororo::testing::ExpectPackFaces(*form2);
   EXPECT_EQ(form2->windowTitle(), QStringLiteral("もんだいえらび"));
   EXPECT_EQ(form2->size(), QSize(480, 532));
   EXPECT_EQ(form2->font().family(), pg);
