@@ -352,9 +352,7 @@ bool HelpWindow::FollowLink(const QString& href) {
 
 void HelpWindow::BringToFront() {
   if (isMinimized()) showNormal();
-  show();
-  raise();
-  activateWindow();
+  hororo::BringToFront(this);
 }
 
 void HelpWindow::OpenAnchor(const QUrl& url) {
