@@ -184,11 +184,9 @@ void TForm1::Deal() {
   Timer1->stop();
   const std::string prompt = model_.MakeScoreTable();
   ShowTryNumber();
+  // A deal during the flash stops it where it is: the board keeps the colour of
+  // the last step shown until the next flash ends in white.
   Timer2->stop();
-  // A deal that cuts a flash short leaves the board white, not in the colour the
-  // flash had reached: the heads stand on white and the new table is not a
-  // right answer.
-  Shape1->SetBrushColor(colors::kWhite);
   Edit1->setText(QString::fromStdString(prompt));
   ShowMascot(*Image1, dataDir_);
   WhiteMarkers();

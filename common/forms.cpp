@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,10 +40,19 @@ void Form::SetupWindow(const QString& caption, int clientWidth, int clientHeight
   resize(clientWidth, clientHeight);
 }
 
-void Form::ShowModeless() {
-  show();
-  raise();
-  activateWindow();
+void Form::ShowModeless() { BringToFront(this); }
+
+void BringToFront(QWidget* window) {
+  // On a Wayland desktop a program cannot raise or activate its own window: the
+  // compositor only does so for an activation token that it hands out for the
+  // user's last input, and raise() and activateWindow() do nothing there. A window
+  // that is mapped anew is placed on top and given the focus like any window that
+  // opens, so one that is shown but not active is hidden and shown again.
+  if (window->isVisible() && !window->isActiveWindow() && QGuiApplication::platformName().startsWith(u"wayland"))
+    window->hide();
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 bool Form::event(QEvent* event) {

@@ -73,6 +73,10 @@ class Form : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 };
 
+// Shows a top-level window without waiting for it, in front of the program's other
+// windows and with the keyboard focus, also when it is shown already.
+void BringToFront(QWidget* window);
+
 // Makes a form and runs its creation handler guarded, as the application does at start.
 template <class T, class... Args>
 T* CreateForm(Args&&... args) {

@@ -32,26 +32,56 @@ const QString kScheme = QStringLiteral("chm");
 // Item data role holding a contents entry's page address.
 constexpr int kPageRole = Qt::UserRole;
 
-// Qt's HTML reader folds every white space, the ideographic space U+3000 too, into
-// one narrow space, which would squeeze the word gaps of the hiragana pages. Each
-// ideographic space in the text of a page is wrapped so that it stays as written.
-// Tags, comments and the text of title, style and script elements are left alone.
-QString KeepIdeographicSpaces(const QString& html) {
+// Whether `c` is white space of flowing text, where a line may break.
+bool IsTextSpace(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\u3000';
+}
+
+// Whether a word joiner may stand before `c`, which follows `previous` in a word:
+// not inside a character that is more than one code unit or one that is made of a
+// base and its marks.
+bool StartsCharacter(QChar previous, QChar c) {
+  return !c.isLowSurrogate() && !c.isMark() && c != u'\u200d' && previous != u'\u200d';
+}
+
+// Prepares the text of a help page for the page view, leaving tags, comments and
+// the text of title, style and script elements alone:
+// - The pages write hiragana in words with a space between them. Qt breaks a line
+//   between any two kana or kanji, which would cut words in two; a word joiner
+//   (U+2060, drawn as nothing) between the characters of a word leaves the spaces as
+//   the only places to break. A word longer than the line still breaks where it must.
+// - Qt's HTML reader folds every white space, the ideographic space U+3000 too, into
+//   one narrow space, which would squeeze the word gaps. Each ideographic space is
+//   wrapped so that it stays as written.
+QString PreparePageText(const QString& html) {
   constexpr char16_t kIdeographicSpace = u'\u3000';
-  if (!html.contains(QChar(kIdeographicSpace))) return html;
+  constexpr char16_t kWordJoiner = u'\u2060';
   const QString kept = QStringLiteral("<span style=\"white-space:pre-wrap\">\u3000</span>");
   QString out;
-  out.reserve(html.size() + 64);
+  out.reserve(html.size() * 2);
+  // The last character of flowing text copied, across tags; a space at the start.
+  QChar previous = u' ';
   qsizetype i = 0;
   while (i < html.size()) {
     const QChar c = html[i];
-    if (c == kIdeographicSpace) {
-      out += kept;
-      ++i;
+    if (c == u'&') {
+      // A character reference is one character of the text.
+      const qsizetype semicolon = html.indexOf(u';', i);
+      const qsizetype end = semicolon < 0 || semicolon - i > 32 ? i + 1 : semicolon + 1;
+      if (!IsTextSpace(previous)) out += kWordJoiner;
+      out += html.mid(i, end - i);
+      previous = u'&';
+      i = end;
       continue;
     }
     if (c != u'<') {
-      out += c;
+      if (c == kIdeographicSpace) {
+        out += kept;
+      } else {
+        if (!IsTextSpace(previous) && !IsTextSpace(c) && StartsCharacter(previous, c)) out += kWordJoiner;
+        out += c;
+      }
+      previous = c;
       ++i;
       continue;
     }
@@ -77,6 +107,12 @@ QString KeepIdeographicSpaces(const QString& html) {
     const QString tag = html.mid(i, end - i);
     out += tag;
     i = end;
+    // A line break or a new block ends the word before it.
+    static const QRegularExpression breaking(
+        QStringLiteral(
+            "^</?(br|p|div|h[1-6]|li|ul|ol|dl|dt|dd|table|tr|td|th|blockquote|pre|hr|img|body|html|head)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (breaking.match(tag).hasMatch()) previous = u' ';
     // The text of these elements is no flowing text: copy it up to the end tag.
     static const QRegularExpression raw(QStringLiteral("^<(title|style|script)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -162,7 +198,7 @@ QVariant HelpPageView::loadResource(int type, const QUrl& name) {
   }
   switch (type) {
     case QTextDocument::HtmlResource:
-      return KeepIdeographicSpaces(file_.DecodeText(*data));
+      return PreparePageText(file_.DecodeText(*data));
     case QTextDocument::StyleSheetResource:
       return QString::fromUtf8(*data);
     default:
@@ -316,9 +352,7 @@ bool HelpWindow::FollowLink(const QString& href) {
 
 void HelpWindow::BringToFront() {
   if (isMinimized()) showNormal();
-  show();
-  raise();
-  activateWindow();
+  hororo::BringToFront(this);
 }
 
 void HelpWindow::OpenAnchor(const QUrl& url) {

@@ -46,11 +46,15 @@ void RegisterFontSubstitutes() {
   static bool done = false;
   if (done) return;
   done = true;
-  const QStringList pgothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
-  const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")};
+  // Both gothic names draw in IPA P Gothic. IPA Gothic, the fixed-pitch face, draws
+  // the ASCII zero with a slash through it (the face the windows name has a plain one),
+  // which would stand out in the number boxes of sums for young children; IPA P
+  // Gothic has the same kana and kanji and a plain zero. The Latin letters, digits
+  // and kana of "ＭＳ ゴシック" are then proportional.
+  const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
   const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho")};
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), pgothic);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), gothic);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
   QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
@@ -120,9 +124,23 @@ HandlerScope::HandlerScope() { ++g_handlerDepth; }
 
 HandlerScope::~HandlerScope() {
   if (--g_handlerDepth > 0) return;
-  // The boxes are modal: other handlers may run (and put errors aside) while one shows.
-  std::vector<std::exception_ptr> errors = std::exchange(PutAside(), {});
-  for (const std::exception_ptr& error : errors) ReportException(error);
+  ShowPutAsideErrors();
+}
+
+void ShowPutAsideErrors() noexcept {
+  // The boxes shown here go through the message box, which calls this again: that
+  // call returns at once, and this loop keeps the order. The boxes are modal:
+  // other handlers may run (and put errors aside) while one shows; their errors
+  // follow in the same loop.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  while (!PutAside().empty()) {
+    const std::exception_ptr error = PutAside().front();
+    PutAside().erase(PutAside().begin());
+    ReportException(error);
+  }
+  showing = false;
 }
 
 void DeferError(std::exception_ptr error) noexcept {

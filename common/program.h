@@ -19,8 +19,8 @@ void SetAppTitle(const QString& title);
 QString AppHelpFile();
 void SetAppHelpFile(const QString& name);
 
-// Maps the Windows font names the windows ask for onto Debian's metric-compatible
-// faces (IPA fonts, DejaVu Sans for Tahoma). Idempotent.
+// Maps the Windows font names the windows ask for onto Debian's faces: IPA P Gothic
+// for both gothics, IPA Mincho, DejaVu Sans for Tahoma. Idempotent.
 void RegisterFontSubstitutes();
 
 // The application object of every program: sets the title, the fonts and the style,
@@ -44,7 +44,7 @@ void ReportException(std::exception_ptr error) noexcept;
 
 namespace detail {
 // Marks the time a guarded handler runs. When the outermost one ends, the errors
-// that Tolerate put aside are shown.
+// that Tolerate put aside and that are not shown yet are shown.
 class HandlerScope {
  public:
   HandlerScope();
@@ -52,8 +52,13 @@ class HandlerScope {
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
 };
-// Puts an error aside until the running handler ends (at once outside a handler).
+// Puts an error aside until the running handler ends or opens a message box (at
+// once outside a handler).
 void DeferError(std::exception_ptr error) noexcept;
+// Shows the errors put aside so far, in the order they came. Every message box
+// calls this before it opens, so that the boxes of failed steps come before a
+// question that the handler asks after them.
+void ShowPutAsideErrors() noexcept;
 }  // namespace detail
 
 // Runs an event handler; an error it raises ends the handler and is shown in the

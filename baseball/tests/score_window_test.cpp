@@ -29,6 +29,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scripted_random.h"
 
 // The rows of the fixed-text table name only the fields they check.
@@ -229,6 +230,7 @@ TEST_F(ScoreWindowTest, FixedTextsPlacesAndFonts) {
     row.visible = true;
   }
   hororo::testing::ExpectControls(f, table);
+  hororo::testing::ExpectPackFaces(f);
 
   for (int k = 1; k <= kInnings; ++k) {
     EXPECT_EQ(f.Buttons[2 * k - 1]->parentWidget(), &f);
@@ -450,7 +452,7 @@ TEST_F(ScoreWindowTest, SelectorsDealOnlyOnAChangeAndStopThePendingReset) {
   EXPECT_EQ(Message(), kRight);
 }
 
-TEST_F(ScoreWindowTest, NewProblemStopsTheFlashWithAWhiteBoard) {
+TEST_F(ScoreWindowTest, NewProblemStopsTheFlashInTheColourItHadReached) {
   ScriptDeal(random_, kEasyTable, {3});
   TForm1& f = Open();
   ClickInning(3);
@@ -461,17 +463,20 @@ TEST_F(ScoreWindowTest, NewProblemStopsTheFlashWithAWhiteBoard) {
   ScriptDeal(random_, kEasyTable, {4});
   Click(f.Button21);
   EXPECT_FALSE(f.Timer2->isActive());
-  EXPECT_EQ(f.Shape1->BrushColor(), colors::kWhite);
+  EXPECT_EQ(f.Shape1->BrushColor(), kYellow);
   EXPECT_EQ(Markers(), ".........");
   EXPECT_EQ(Board(), "3/0 1/2 4/1 3/1 5/4 0/5 2/2 2/1 5/3 23/21");
   EXPECT_EQ(Message(), kFind);
   EXPECT_EQ(Picture(), QStringLiteral("mascot.bmp"));
   EXPECT_EQ(f.Model().FlashStep(), 1);
 
-  // The next right answer flashes from red again.
+  // The next right answer flashes from red again and ends in white.
   ClickInning(4);
   f.Timer2Timer();
   EXPECT_EQ(f.Shape1->BrushColor(), colors::kRed);
+  for (int step = 2; step <= 5; ++step) f.Timer2Timer();
+  EXPECT_EQ(f.Shape1->BrushColor(), colors::kWhite);
+  EXPECT_FALSE(f.Timer2->isActive());
 }
 
 // Every data file missing, cut short or garbage: the game is played through a

@@ -5,18 +5,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "common/help_viewer.h"
 #include "common/message_box.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 
 namespace hororo {
@@ -39,6 +45,17 @@ int HelpWindowCount() {
   return count;
 }
 
+// The text of the page shown, without the word joiners the viewer puts between the
+// characters of a word.
+QString PageText(const HelpWindow* help) { return help->PageView()->toPlainText().remove(QChar(0x2060)); }
+
+// Finds `text` in the page shown, word joiners or not.
+QTextCursor FindInPage(const HelpWindow* help, const QString& text) {
+  QStringList characters;
+  for (QChar c : text) characters.append(QRegularExpression::escape(QString(c)));
+  return help->PageView()->document()->find(QRegularExpression(characters.join(QStringLiteral("\u2060?"))));
+}
+
 // Each test opens the fixture from the folder it was compiled into, under a caller
 // window that frees the help window at the end of the test.
 class HelpViewerTest : public ::testing::Test {
@@ -57,6 +74,7 @@ TEST_F(HelpViewerTest, OpensAtTheContentsWithTheFirstPageShown) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(boxes_.Boxes().empty());
   EXPECT_TRUE(help->isVisible());
+  testing::ExpectPackFaces(*help);
   EXPECT_EQ(help->windowTitle(), QStringLiteral("ためしの　ヘルプ"));
   const std::vector<HelpTopic> expected = {{"はじめに", "/index.html", 0},
                                            {"あそびかた", "/asobikata.html", 0},
@@ -65,7 +83,7 @@ TEST_F(HelpViewerTest, OpensAtTheContentsWithTheFirstPageShown) {
   EXPECT_EQ(help->ShownContents(), expected);
   EXPECT_EQ(help->CurrentPage(), QStringLiteral("/index.html"));
   EXPECT_EQ(help->CurrentTitle(), QStringLiteral("はじめに"));
-  EXPECT_TRUE(help->PageView()->toPlainText().contains(QStringLiteral("これは　ためしの　ヘルプです。")));
+  EXPECT_TRUE(PageText(help).contains(QStringLiteral("これは　ためしの　ヘルプです。")));
   ASSERT_NE(help->ContentsTree()->currentItem(), nullptr);
   EXPECT_EQ(help->ContentsTree()->currentItem()->text(0), QStringLiteral("はじめに"));
 }
@@ -96,7 +114,7 @@ TEST_F(HelpViewerTest, FollowsLinksAndContentsEntriesInsideTheFile) {
   // A page that declares its charset in the short form.
   ASSERT_TRUE(help->FollowLink(QStringLiteral("botan.html")));
   EXPECT_EQ(help->CurrentTitle(), QStringLiteral("ボタンの　つかいかた"));
-  EXPECT_TRUE(help->PageView()->toPlainText().contains(QStringLiteral("せいかい！")));
+  EXPECT_TRUE(PageText(help).contains(QStringLiteral("せいかい！")));
 
   // Choosing a contents entry shows its page, at its part.
   QTreeWidgetItem* last = help->ContentsTree()->topLevelItem(2);
@@ -113,7 +131,7 @@ TEST_F(HelpViewerTest, ReadsAPageInTheCharsetItDeclares) {
   ASSERT_NE(help, nullptr);
   help->PageView()->setSource(QUrl(QStringLiteral("chm:/eucjp.html")));
   EXPECT_EQ(help->CurrentTitle(), QStringLiteral("むかしの　ページ"));
-  EXPECT_TRUE(help->PageView()->toPlainText().contains(QStringLiteral("EUC-JPで　かいた　ページです。")));
+  EXPECT_TRUE(PageText(help).contains(QStringLiteral("EUC-JPで　かいた　ページです。")));
 }
 
 TEST_F(HelpViewerTest, AClickOnALinkOpensItsPage) {
@@ -121,7 +139,7 @@ TEST_F(HelpViewerTest, AClickOnALinkOpensItsPage) {
   ASSERT_NE(help, nullptr);
   QTextBrowser* view = help->PageView();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-  const QTextCursor link = view->document()->find(QStringLiteral("あそびかた"));
+  const QTextCursor link = FindInPage(help, QStringLiteral("あそびかた"));
   ASSERT_FALSE(link.isNull());
   QTextCursor inside = link;
   inside.setPosition(link.selectionStart() + 1);
@@ -147,6 +165,43 @@ TEST_F(HelpViewerTest, ShowsThePicturesOfThePage) {
       if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++red;
     }
   EXPECT_GT(red, 100);
+}
+
+TEST_F(HelpViewerTest, LinesBreakOnlyBetweenWordsUnlessAWordIsLongerThanTheLine) {
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  help->PageView()->setSource(QUrl(QStringLiteral("chm:/nagai.html")));
+  ASSERT_EQ(help->CurrentPage(), QStringLiteral("/nagai.html"));
+  // The words are there as written, the ideographic space too.
+  EXPECT_TRUE(PageText(help).contains(QStringLiteral("ボタンを クリックすると、 いしが")));
+  EXPECT_TRUE(PageText(help).contains(QStringLiteral("おしどりを　えらんで、")));
+  // The joiners take no room.
+  const QFontMetricsF metrics(help->PageView()->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("くり\u2060っく")),
+            metrics.horizontalAdvance(QStringLiteral("くりっく")));
+
+  const auto isSpace = [](QChar c) { return c == u' ' || c == u'\u3000'; };
+  QTextDocument* page = help->PageView()->document();
+  bool longWordBroken = false;
+  for (const qreal width : {180.0, 230.0, 290.0, 370.0, 460.0, 600.0}) {
+    SCOPED_TRACE(width);
+    page->setTextWidth(width);
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+      QTextLayout* layout = block.layout();
+      const QString text = block.text();
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QString shown = text.mid(line.textStart(), line.textLength());
+        EXPECT_LE(line.naturalTextWidth(), width) << shown.toStdString();
+        if (i + 1 == layout->lineCount() || isSpace(shown.back())) continue;
+        // A line that ends inside a word holds nothing but (a piece of) that word:
+        // the word alone is longer than the line.
+        EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), isSpace)) << shown.toStdString();
+        longWordBroken = true;
+      }
+    }
+  }
+  EXPECT_TRUE(longWordBroken);
 }
 
 TEST_F(HelpViewerTest, OpeningAgainBringsTheSameWindowBack) {

@@ -69,6 +69,32 @@ TEST(Guard, ErrorInATimerHandlerIsShownToo) {
   EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("timer failed."));
 }
 
+TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
+  MessageBoxRecorder boxes;
+  QPushButton button;
+  const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
+  QObject::connect(&button, &QPushButton::clicked, &button, Guard([&] {
+    fail("a.bmp を開けません");
+    fail("b.wav を開けません");
+    fail("a.bmp を開けません");  // the same as one still waiting: no second box
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"));
+    fail("a.bmp を開けません");  // after the question: a box of its own
+    fail("c.jpg を開けません");
+    throw Error("'x' は整数ではありません");
+  }));
+  button.click();
+  std::vector<QString> texts;
+  for (const MessageBoxRequest& box : boxes.Boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<QString>{"a.bmp を開けません.", "b.wav を開けません.", "もういちど？",
+                                         "a.bmp を開けません.", "c.jpg を開けません.", "'x' は整数ではありません."}));
+
+  // Outside a handler a failed step is shown at once.
+  boxes.Clear();
+  fail("d.wav を開けません");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("d.wav を開けません."));
+}
+
 class ThrowingForm : public Form {
  public:
   int activations = 0;
@@ -114,7 +140,8 @@ TEST(Form, ClosingTheMainWindowEndsTheEventLoopWhileAnotherWindowIsOpen) {
 TEST(Fonts, WindowsNamesMapOntoInstalledFaces) {
   RegisterFontSubstitutes();
   EXPECT_EQ(QFontInfo(MakeFont(fonts::kPGothic, 12)).family(), QStringLiteral("IPAPGothic"));
-  EXPECT_EQ(QFontInfo(MakeFont(fonts::kGothic, 12)).family(), QStringLiteral("IPAGothic"));
+  // Not IPAGothic, whose ASCII zero has a slash through it.
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kGothic, 12)).family(), QStringLiteral("IPAPGothic"));
   EXPECT_EQ(QFontInfo(MakeFont(fonts::kMincho, 12)).family(), QStringLiteral("IPAMincho"));
   EXPECT_EQ(QFontInfo(MakeFont(fonts::kTahoma, 12)).family(), QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(MakeFont(fonts::kTahoma, 27).pixelSize(), 27);

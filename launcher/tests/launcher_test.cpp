@@ -17,6 +17,7 @@
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/mouse.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 
 namespace hororo::launcher {
@@ -193,6 +194,7 @@ TEST_F(LaunchFolder, FixedTextsAndPlaces) {
     EXPECT_EQ(form_->RadioButton[n]->parentWidget(), form_->Panel1) << n;
   }
   ExpectControls(*form_, table);
+  hororo::testing::ExpectPackFaces(*form_);
   EXPECT_EQ(form_->windowTitle(), QStringLiteral("ホロロ　Ver1.10"));
   EXPECT_EQ(form_->size(), QSize(646, 517));
   EXPECT_EQ(form_->font().family(), tahoma);

@@ -27,6 +27,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scripted_random.h"
 #include "common/touch_keyboard.h"
 #include "missing_digit/how_to_window.h"
@@ -542,6 +543,7 @@ TEST_F(PuzzleWindowTest, FixedTextsOfThePuzzleWindow) {
                           {}, {}, {}, {}, true));
   }
   ExpectControls(f, table);
+  hororo::testing::ExpectPackFaces(f);
 
   // Parents, settings and colours the table does not hold.
   for (const char* name : {"Image1", "Edit11", "Shape11", "Button3", "Button1"})
@@ -581,6 +583,7 @@ TEST_F(PuzzleWindowTest, FixedTextsOfTheHowToWindow) {
                      Facts("ListBox1", {}, QPoint(16, 16), QSize(409, 289), fonts::kPGothic, 15, false, colors::kNavy),
                      Facts("Button1", QStringLiteral("もどる"), QPoint(168, 320), QSize(89, 25), fonts::kPGothic, 12),
                  });
+  hororo::testing::ExpectPackFaces(howTo);
   const QStringList lines = {
       QStringLiteral("ポッケリ　Ver2.00"),
       QString(),

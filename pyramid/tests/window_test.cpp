@@ -27,6 +27,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/qt_print.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
@@ -270,6 +271,7 @@ TEST_F(PyramidWindowTest, CardTableFixedTextsAndPlaces) {
   for (int n = 1; n <= 28; ++n)
     table.push_back({.name = QStringLiteral("Image%1").arg(n), .at = corners[n], .size = QSize(55, 65)});
   ExpectControls(*form1, table);
+  hororo::testing::ExpectPackFaces(*form1);
 
   EXPECT_EQ(form1->windowTitle(), QStringLiteral("ずなくり Ver 2.00"));
   EXPECT_EQ(form1->size(), QSize(690, 484));
@@ -304,6 +306,7 @@ TEST_F(PyramidWindowTest, ProblemDialogFixedTextsAndPlaces) {
        .pixels = 12},
       {.name = "TouchKeyboard1", .at = QPoint(8, 223), .size = QSize(464, 301)},
   });
+  hororo::testing::ExpectPackFaces(*form2);
   EXPECT_EQ(form2->windowTitle(), QStringLiteral("もんだいえらび"));
   EXPECT_EQ(form2->size(), QSize(480, 532));
   EXPECT_EQ(form2->font().family(), pg);
@@ -691,6 +694,7 @@ class PyramidFaultyFileTest : public ::testing::TestWithParam<FaultCase> {
     ASSERT_TRUE(folder_.IsValid());
     ASSERT_TRUE(folder_.Spoil(GetParam()));
     hororo::SetMessageBoxHook([this](const MessageBoxRequest& r) {
+      boxes_.push_back(r);
       if (r.icon == MessageBoxRequest::Icon::Question) {
         questions_.push_back(r.text);
         problemLineAtQuestion_ = form1->Edit3->text();
@@ -764,6 +768,7 @@ class PyramidFaultyFileTest : public ::testing::TestWithParam<FaultCase> {
   DataFolder folder_{TableDataFiles()};
   ScriptedRandom random;
   FakeSound sound;
+  std::vector<MessageBoxRequest> boxes_;  // every box, in order
   std::vector<QString> errors_;
   std::vector<QString> questions_;
   QString problemLineAtQuestion_;
@@ -821,11 +826,29 @@ TEST_P(PyramidFaultyFileTest, AWholeDealStaysPlayable) {
     SCOPED_TRACE(n);
     Click(form1->Image[29]);
     ExpectInStep();
+    if (n == 1) break;
     Click(form1->Image[n]);
-    if (n == 1) break;  // the completion, and a new deal
     ASSERT_FALSE(g.IsLive(n));
     ExpectVerdict(true);
   }
+
+  // The last pair empties the pyramid and the left pile: the completion question,
+  // and yes deals again. A failed load of the pair comes in its own box before the
+  // question, one of the new deal in its own box after it.
+  const std::size_t boxesBefore = boxes_.size();
+  Act([&] { QTest::mouseClick(form1->Image[1], Qt::LeftButton, {}, QPoint(27, 8)); }, 2);
+  const QStringList pairFiles{CardFileName(values[0], true), "maru1.bmp", "maru1.wav", "usabase.jpg", "hakusyu2.wav"};
+  QStringList dealFiles{"usabase.jpg", CardFileName(g.HandCard[g.HandCount], false)};
+  for (int p = 1; p <= 28; ++p) dealFiles << CardFileName(g.CardValue[p], false);
+  std::vector<QString> shown;  // "?" for the question, else the error's text
+  for (std::size_t i = boxesBefore; i < boxes_.size(); ++i)
+    shown.push_back(boxes_[i].icon == MessageBoxRequest::Icon::Question ? QStringLiteral("?") : boxes_[i].text);
+  const auto question = std::find(shown.begin(), shown.end(), QStringLiteral("?"));
+  ASSERT_NE(question, shown.end());
+  // Whether the spoiled file fails to load at all (a cut-short picture may still load).
+  const bool fails = !errors_.empty();
+  EXPECT_EQ(question - shown.begin(), fails && pairFiles.contains(Spoiled()) ? 1 : 0);
+  EXPECT_EQ(shown.end() - question - 1, fails && dealFiles.contains(Spoiled()) ? 1 : 0);
 
   // The completion was shown and asked, and yes dealt the same problem again.
   ASSERT_EQ(questions_.size(), 1u);

@@ -24,6 +24,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/scripted_random.h"
 #include "common/testing/wave_builder.h"
@@ -188,6 +189,7 @@ TEST_F(FlipWindowTest, FixedTextsPlacesAndFonts) {
                      .bold = false, .color = colors::kBlack, .hint = ""});
 #pragma GCC diagnostic pop
   hororo::testing::ExpectControls(f, table);
+  hororo::testing::ExpectPackFaces(f);
 
   for (int k = 1; k <= kPlaces; ++k) EXPECT_EQ(f.NumberButtons[k]->parentWidget(), f.Panel1) << k;
   EXPECT_EQ(f.Edit1->parentWidget(), f.Panel1);

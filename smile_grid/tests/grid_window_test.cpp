@@ -30,6 +30,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/scripted_random.h"
 #include "common/testing/wave_builder.h"
@@ -248,6 +249,7 @@ TEST_F(GridWindowTest, FixedTextsPlacesAndFonts) {
                      .size = QSize(90, 90),
                      .visible = true});
   hororo::testing::ExpectControls(f, table);
+  hororo::testing::ExpectPackFaces(f);
 
   for (int n = 1; n <= kCells; ++n) EXPECT_EQ(f.Image[n]->parentWidget(), f.Panel1) << n;
   EXPECT_EQ(f.Label1->parentWidget(), f.Panel1);

@@ -26,6 +26,7 @@
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
 #include "common/help_viewer.h"
@@ -204,6 +205,7 @@ TEST_F(StoneWindowTest, FixedTextsAndPlaces) {
                      .at = QPoint(numbers[i].left, 88), .font = pg, .pixels = 13});
   }
   ExpectControls(f, table);
+  hororo::testing::ExpectPackFaces(f);
 
   EXPECT_EQ(f.windowTitle(), QStringLiteral("コバル Ver 2.00"));
   EXPECT_EQ(f.size(), QSize(803, 312));
