@@ -69,8 +69,9 @@ inline void ExpectNamedControls(QWidget* window) {
     if (!NeedsName(w)) continue;
     const std::string what = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
     EXPECT_FALSE(AccessibleName(w).isEmpty()) << what;
-    if (qobject_cast<PictureBox*>(w) || qobject_cast<Shape*>(w))
+    if (qobject_cast<PictureBox*>(w) || qobject_cast<Shape*>(w)) {
       EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->role(), QAccessible::Graphic) << what;
+    }
   }
 }
 
