@@ -7,16 +7,24 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all setup setup-test build run test test-main test-asan test-fuzz fuzz bench bench-sound package clean
+.PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
+        bench-sound package clean
 
 all: build
 
+# Each command installs what it needs and no more (see scripts/setup.sh): building and
+# running, and beside that what the package, the tests or the benchmarks need.
 setup:
-	@./scripts/setup.sh
+	@./scripts/setup.sh build
 
-# And the private sound server that the sound tests and the sound benchmark start.
+setup-package:
+	@./scripts/setup.sh package
+
 setup-test:
-	@./scripts/setup.sh --test
+	@./scripts/setup.sh test
+
+setup-bench:
+	@./scripts/setup.sh bench
 
 $(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -38,17 +46,17 @@ test-asan: setup setup-test $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The fuzz targets build with clang and libFuzzer in a tree of their own.
-$(FUZZ_BUILD)/build.ninja: | setup
+$(FUZZ_BUILD)/build.ninja: | setup setup-test
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORORO_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=clang++-14
 
-test-fuzz: setup $(FUZZ_BUILD)/build.ninja
+test-fuzz: setup setup-test $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Each target for FUZZ_SECONDS, in a tree of its own that keeps what the targets
 # find in build-fuzz-long/fuzz-work/<target>/corpus.
-fuzz: setup
+fuzz: setup setup-test
 	cmake -S . -B $(FUZZ_BUILD)-long $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORORO_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DHORORO_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD)-long -j $(JOBS)
@@ -56,15 +64,15 @@ fuzz: setup
 
 test: test-main test-asan test-fuzz
 
-bench: build
+bench: build setup-bench
 	./bench/startup.sh $(BUILD)
 
 # The Debian package $(BUILD)/hororo_<version>_<arch>.deb.
-package: build
+package: build setup-package
 	cmake --build $(BUILD) --target package
 
 # How soon a play is heard and a music game's memory, against a private sound server.
-bench-sound: build setup-test
+bench-sound: build setup-bench
 	./bench/sound.sh $(BUILD)
 
 clean:

@@ -39,7 +39,7 @@ for tool in "$lag" "$floor" "$mapwait" "$bare" "$run_dir/kobaru" "$run_dir/horor
   [ -e "$tool" ] || { echo "$tool is missing: build the tree first (make build)" >&2; exit 2; }
 done
 for tool in pulseaudio parec pactl Xvfb xdpyinfo od; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh bench" >&2; exit 2; }
 done
 
 cleanup=()

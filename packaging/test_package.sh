@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 section() { echo; echo "== $*"; }
 
 for tool in "$cpack" dpkg-deb dpkg-query readelf ldd lintian desktop-file-validate appstreamcli man; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh test installs it)"; exit 1; }
 done
 [ -f "$expected_list" ] && [ -f "$programs_list" ] || { echo "FAIL: configure and build $build first"; exit 1; }
 mapfile -t programs < <(grep -v '^$' "$programs_list")

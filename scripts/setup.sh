@@ -1,34 +1,58 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build, the run folder and the tests need.
-# Does nothing when everything is already there; uses apt-get as root and sudo otherwise.
+# Installs the Debian/Ubuntu packages that a make command needs, and no more: building
+# and running the pack never adds a fuzzing compiler, the package checkers or a sound
+# server to a family's desktop. Does nothing when everything is already there; uses
+# apt-get as root and sudo otherwise.
 #
-#   scripts/setup.sh            what building and running the pack needs
-#   scripts/setup.sh --test     and the private sound server of the tests and benchmarks
+#   scripts/setup.sh [need ...]
+#
+#   build     (the default) building the pack and running it: make build, make run
+#   package   and making the Debian package: make package
+#   test      and what the tests check with: make test, make fuzz
+#   bench     and what the benchmarks measure with: make bench, make bench-sound
 set -euo pipefail
 
-# Sound goes to the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
-# service) through Qt Multimedia's QAudioSink, which needs nothing beyond Qt
-# Multimedia itself (it brings the PulseAudio client library).
-packages=(
-  g++ clang-14 libfuzzer-14-dev cmake ninja-build make pkg-config
+# Building and running. Sound goes to the desktop's sound server (PulseAudio, or
+# PipeWire's PulseAudio service) through Qt Multimedia's QAudioSink, which needs
+# nothing beyond Qt Multimedia itself (it brings the PulseAudio client library).
+build=(
+  g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+  # the windows' fonts and Qt's own texts in Japanese, loaded at run time
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core qt6-translations-l10n
+  # the tests are built with the programs
   libgtest-dev
+  # the help files: read with chmlib, compiled from their pages with chmcmd
   fp-utils libchm-dev
-  xvfb xauth x11-utils libx11-dev xdg-utils
-  # the Debian package (make package) and its test
-  dpkg-dev file lintian desktop-file-utils appstream man-db qt6-translations-l10n
+  # the start-up benchmark's map-waiting tool, built with the programs
+  libx11-dev
 )
+# The Debian package: cpack's dependency scan and file checks.
+package=(dpkg-dev file)
+# The tests: the fuzz targets (clang and libFuzzer), the package and its checkers
+# (the package test runs with the others), and the private sound server that the sound
+# output's tests start (pulseaudio, with a null sink) and record (parec).
+test=(
+  clang-14 libfuzzer-14-dev
+  "${package[@]}" lintian desktop-file-utils appstream man-db
+  pulseaudio pulseaudio-utils
+)
+# The benchmarks: a private X server for the windows, and the private sound server.
+bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils)
 
-# The sound output's tests and the sound benchmark start a sound server of their own
-# (pulseaudio, with a null sink) and record it (parec). Only for tests and benchmarks,
-# so that building and running the pack never adds a sound server to a desktop.
-if [ "${1:-}" = --test ]; then
-  packages+=(pulseaudio pulseaudio-utils)
-elif [ $# -gt 0 ]; then
-  echo "usage: $0 [--test]" >&2
-  exit 2
-fi
+packages=("${build[@]}")
+for need in "$@"; do
+  case $need in
+    build) ;;
+    package) packages+=("${package[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    *)
+      echo "usage: $0 [build|package|test|bench]..." >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

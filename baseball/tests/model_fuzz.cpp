@@ -13,20 +13,8 @@
 
 namespace {
 
-using hororo::baseball::ChoiceReply;
-using hororo::baseball::FlashReply;
-using hororo::baseball::JudgeReply;
-using hororo::baseball::kChoicesDone;
-using hororo::baseball::kFlashSteps;
-using hororo::baseball::kHard;
-using hororo::baseball::kInnings;
-using hororo::baseball::kTotalRow;
-using hororo::baseball::kTwoMistakes;
-using hororo::baseball::Runs;
-using hororo::baseball::ScoreTable;
-using hororo::baseball::ScoreTableModel;
-using hororo::testing::FuzzInput;
-using hororo::testing::FuzzRandom;
+using namespace hororo::baseball;
+using namespace hororo::testing;
 
 // Passes draws through to the fuzz source and checks how a deal asks for them:
 // draws only within a deal, every attempt opened by a reseeding, 18 run draws in

@@ -14,15 +14,8 @@
 
 namespace {
 
-using hororo::missing_digit::CellState;
-using hororo::missing_digit::HoleSetting;
-using hororo::missing_digit::JudgeReply;
-using hororo::missing_digit::kCellCount;
-using hororo::missing_digit::Puzzle;
-using hororo::missing_digit::PuzzleKind;
-using hororo::missing_digit::RevealReply;
-using hororo::testing::FuzzInput;
-using hororo::testing::FuzzRandom;
+using namespace hororo::missing_digit;
+using namespace hororo::testing;
 
 constexpr int kMaxSteps = 200;
 
@@ -86,9 +79,9 @@ struct Snapshot {
 
 // A hole text of one of many shapes: readable or not, small or past the range.
 std::string HoleTextFrom(FuzzInput& in, const Puzzle& p, int cell) {
-  static const char* const kFixed[] = {"",   " ",  "   ", "+",          "-",           " -",         "1 ",
-                                       "a",  "５", "1.0", "2147483647", "-2147483648", "2147483648", "-2147483649",
-                                       "07", "-0", "+9",  "99999999999", "\t1",        "0x1",        "1-"};
+  static const char* const kFixed[] = {"",   " ",  "   ", "+",           "-",           " -",         "1 ",
+                                       "a",  "５", "1.0", "2147483647",  "-2147483648", "2147483648", "-2147483649",
+                                       "07", "-0", "+9",  "99999999999", "\t1",         "0x1",        "1-"};
   switch (in.Byte() % 6) {
     case 0:
     case 1:  // the dealt digit, so that correct fillings come often
@@ -127,9 +120,15 @@ void CheckDeal(const Puzzle& p, PuzzleKind kind, HoleSetting setting) {
     FUZZ_CHECK((p.State(n) == CellState::Absent) == (value < threshold[n]));
   }
   switch (setting) {
-    case HoleSetting::OneHole: FUZZ_CHECK(holes[0] + holes[1] == 1 && holes[2] == 0); break;
-    case HoleSetting::TwoHoles: FUZZ_CHECK(holes[0] == 1 && holes[1] == 1 && holes[2] == 0); break;
-    case HoleSetting::ThreeHoles: FUZZ_CHECK(holes[0] + holes[1] == 2 && holes[2] == 1); break;
+    case HoleSetting::OneHole:
+      FUZZ_CHECK(holes[0] + holes[1] == 1 && holes[2] == 0);
+      break;
+    case HoleSetting::TwoHoles:
+      FUZZ_CHECK(holes[0] == 1 && holes[1] == 1 && holes[2] == 0);
+      break;
+    case HoleSetting::ThreeHoles:
+      FUZZ_CHECK(holes[0] + holes[1] == 2 && holes[2] == 1);
+      break;
   }
 }
 

@@ -21,20 +21,8 @@
 
 namespace {
 
-using hororo::pyramid::FlipReport;
-using hororo::pyramid::kAddition;
-using hororo::pyramid::kHandCodeBase;
-using hororo::pyramid::kHandRoom;
-using hororo::pyramid::kNone;
-using hororo::pyramid::kPlaceCount;
-using hororo::pyramid::kSubtraction;
-using hororo::pyramid::PickedCard;
-using hororo::pyramid::PickKind;
-using hororo::pyramid::PickResult;
-using hororo::pyramid::Pile;
-using hororo::pyramid::PyramidGame;
-using hororo::testing::FuzzInput;
-using hororo::testing::FuzzRandom;
+using namespace hororo::pyramid;
+using namespace hororo::testing;
 
 constexpr int kHandCards = 28;
 
@@ -111,24 +99,12 @@ struct Snapshot {
   }
 };
 
-// One function of its own for each number of places cleared in a deal: every
-// further place cleared reaches new code, which leads the fuzzer pair by pair to
-// a completed deal and what follows it.
-template <int N>
-[[gnu::noinline]] void ClearedUpTo() {
-  static volatile int reached = 0;
-  reached = reached + 1;
-}
-
-template <int... N>
-void MarkClearedRun(int cleared, std::integer_sequence<int, N...>) {
-  ((cleared > N ? ClearedUpTo<N + 1>() : void()), ...);
-}
-
+// Each further place cleared in a deal is new code to the fuzzer, which leads it pair
+// by pair to a completed deal and what follows it.
 void MarkCleared(const PyramidGame& g) {
   int cleared = 0;
   for (int p = 1; p <= kPlaceCount; ++p) cleared += g.CardValue[p] < 0;
-  MarkClearedRun(cleared, std::make_integer_sequence<int, kPlaceCount>{});
+  MarkStageReached<kPlaceCount>(cleared);
 }
 
 // What the fuzzer asks for in one step.
@@ -137,18 +113,6 @@ struct Step {
   Op op;
   int place = 0;
 };
-
-// A place to pick: mostly on the pyramid, sometimes just outside it or far away.
-int AnyPlace(FuzzInput& in) {
-  const std::uint8_t b = in.Byte();
-  if (b < 240) return static_cast<int>(b % 32) - 1;  // -1..30
-  switch (b % 4) {
-    case 0: return INT_MIN;
-    case 1: return INT_MAX;
-    case 2: return kHandCodeBase;
-    default: return kHandCodeBase + kHandCards;
-  }
-}
 
 // A pick a player who knows the rules would make: a free place to start a pair, or
 // a card that completes the picked one. This leads the fuzzer to completed deals.
@@ -179,17 +143,29 @@ Step Helpful(const PyramidGame& g, FuzzInput& in) {
 
 Step NextStep(const PyramidGame& g, FuzzInput& in) {
   switch (in.Byte() % 16) {
-    case 0: return {Op::Problem};
-    case 1: return {Op::Kind};
-    case 2: return {Op::Deal};
-    case 3: return {Op::Place, AnyPlace(in)};
-    case 4: return {Op::Left};
-    case 5: return {Op::Right};
-    case 6: return {Op::FlipLeft};
-    case 7: return {Op::FlipRight};
-    case 8: return {Op::PlayAgain};
-    case 9: return {Op::EndProblem};
-    default: return Helpful(g, in);
+    case 0:
+      return {Op::Problem};
+    case 1:
+      return {Op::Kind};
+    case 2:
+      return {Op::Deal};
+    // Mostly on the pyramid or just outside it, now and then a hand code or far away.
+    case 3:
+      return {Op::Place, in.Place(-1, 30, kHandCodeBase, kHandCodeBase + kHandCards)};
+    case 4:
+      return {Op::Left};
+    case 5:
+      return {Op::Right};
+    case 6:
+      return {Op::FlipLeft};
+    case 7:
+      return {Op::FlipRight};
+    case 8:
+      return {Op::PlayAgain};
+    case 9:
+      return {Op::EndProblem};
+    default:
+      return Helpful(g, in);
   }
 }
 
@@ -433,8 +409,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!dealt && s.Dealt()) {
       // Between deals: a cleared card stays cleared and a live one keeps its value;
       // the score moves only by a judged pair.
-      for (int p = 1; p <= kPlaceCount; ++p)
-        FUZZ_CHECK(g.CardValue[p] == s.cardValue[p] || g.CardValue[p] == kNone);
+      for (int p = 1; p <= kPlaceCount; ++p) FUZZ_CHECK(g.CardValue[p] == s.cardValue[p] || g.CardValue[p] == kNone);
       for (int i = 1; i <= kHandCards; ++i) FUZZ_CHECK(g.HandCard[i] == s.handCard[i] || g.HandCard[i] == kNone);
       const int delta = g.Score - s.score;
       FUZZ_CHECK(delta == 0 || delta == -10 || delta == 10 || delta == 30);

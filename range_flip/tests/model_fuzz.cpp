@@ -15,15 +15,8 @@
 
 namespace {
 
-using hororo::range_flip::FlipModel;
-using hororo::range_flip::FlipReply;
-using hororo::range_flip::kFalse;
-using hororo::range_flip::kPlaces;
-using hororo::range_flip::kPromptChoose;
-using hororo::range_flip::kPromptCompleted;
-using hororo::range_flip::kPromptPressStart;
-using hororo::range_flip::kPromptToWhere;
-using hororo::range_flip::kTrue;
+using namespace hororo::range_flip;
+using namespace hororo::testing;
 using K = FlipReply::Kind;
 
 bool IsPermutation(const FlipModel::Row& row) {
@@ -36,44 +29,12 @@ bool IsPermutation(const FlipModel::Row& row) {
   return true;
 }
 
-// Passes the draws of a FuzzRandom through and keeps them, so the target can see
-// how a start's first row was drawn.
-class RecordingRandom : public hororo::RandomSource {
- public:
-  explicit RecordingRandom(hororo::testing::FuzzRandom& inner) : inner_(inner) {}
-  void Reseed() override {
-    inner_.Reseed();
-    draws_.clear();
-  }
-  int Uniform(int n) override {
-    draws_.push_back(inner_.Uniform(n));
-    return draws_.back();
-  }
-  const std::vector<int>& DrawsSinceReseed() const { return draws_; }
-
- private:
-  hororo::testing::FuzzRandom& inner_;
-  std::vector<int> draws_;
-};
-
-// One function of its own for each length of a run of draws 0, 1, 2, ...: every
-// longer run reaches new code, which leads the fuzzer draw by draw to a first row
-// drawn in order, the row that a start must throw away.
-template <int N>
-[[gnu::noinline]] void DrawnInOrderUpTo() {
-  static volatile int reached = 0;
-  reached = reached + 1;
-}
-
-template <int... N>
-void MarkInOrderRun(int length, std::integer_sequence<int, N...>) {
-  ((length > N ? DrawnInOrderUpTo<N + 1>() : void()), ...);
-}
-
+// Each further draw of a run 0, 1, 2, ... is new code to the fuzzer, which leads it
+// draw by draw to a first row drawn in order, the row that a start must throw away.
 void MarkFirstRow(const std::vector<int>& draws) {
   int length = 0;
   while (length < kPlaces && length < static_cast<int>(draws.size()) && draws[length] == length) ++length;
-  MarkInOrderRun(length, std::make_integer_sequence<int, kPlaces>{});
+  MarkStageReached<kPlaces>(length);
 }
 
 // The place a sorting player presses next: the first place out of order, and then
@@ -88,18 +49,6 @@ int TowardOrder(const FlipModel& m) {
   for (int i = 1; i <= kPlaces; ++i)
     if (row[i] != i) return i;
   return 1;
-}
-
-// A place to press: mostly around the row, sometimes far outside it.
-int Place(hororo::testing::FuzzInput& in) {
-  const std::uint8_t b = in.Byte();
-  if (b < 240) return static_cast<int>(b % 13) - 1;  // -1..11
-  switch (b % 4) {
-    case 0: return INT_MIN;
-    case 1: return INT_MAX;
-    case 2: return -kPlaces;
-    default: return 2 * kPlaces;
-  }
 }
 
 // Checks what holds between any two operations.
@@ -123,11 +72,11 @@ void CheckResting(const FlipModel& m, bool started) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  hororo::testing::FuzzInput in(data, size);
-  hororo::testing::FuzzRandom fuzzRandom(in);
-  RecordingRandom recording(fuzzRandom);
-  FlipModel model(recording);
-  const hororo::testing::FuzzRandom& random = fuzzRandom;
+  FuzzRun run(data, size);
+  FuzzInput& in = run.input;
+  const RecordingRandom& recording = run.random;
+  FlipModel model(run.random);
+  const FuzzRandom& random = run.draws;
   bool started = false;
   CheckResting(model, started);
 
@@ -164,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       k = TowardOrder(model);
       reply = model.ClickNumber(k);
     } else {
-      k = Place(in);
+      k = in.Place(-1, 11, -kPlaces, 2 * kPlaces);  // the row and just around it, or far outside
       reply = op == 1 ? model.ClickNumber(k) : model.RightClickNumber(k);
     }
     CheckResting(model, started);

@@ -15,37 +15,10 @@
 
 namespace {
 
-using hororo::RandomSource;
-using hororo::smile_grid::FaceGridModel;
-using hororo::smile_grid::GridReply;
-using hororo::smile_grid::kCells;
-using hororo::smile_grid::kColumns;
-using hororo::smile_grid::kFrowning;
-using hororo::smile_grid::kSmiling;
+using namespace hororo::smile_grid;
+using namespace hororo::testing;
 using K = GridReply::Kind;
 using Grid = FaceGridModel::Grid;
-
-// Passes draws through from the fuzz source and keeps a record of them.
-class RecordingRandom : public RandomSource {
- public:
-  explicit RecordingRandom(RandomSource& inner) : inner_(inner) {}
-  void Reseed() override {
-    ++reseeds;
-    inner_.Reseed();
-  }
-  int Uniform(int n) override {
-    FUZZ_CHECK(n == kCells);
-    const int v = inner_.Uniform(n);
-    draws.push_back(v);
-    return v;
-  }
-
-  long reseeds = 0;
-  std::vector<int> draws;
-
- private:
-  RandomSource& inner_;
-};
 
 // The cells a press on n turns over, in order: itself, the row above (middle,
 // right, left), the row below (middle, right, left), then left and right.
@@ -122,27 +95,28 @@ struct Harness {
     FUZZ_CHECK(r.prompt.empty());
     FUZZ_CHECK(r.flipCount == 0);
     FUZZ_CHECK(model.FaceGrid() == before);
-    FUZZ_CHECK(random.reseeds == reseeds);
-    FUZZ_CHECK(random.draws.size() == draws);
+    FUZZ_CHECK(random.Reseeds() == reseeds);
+    FUZZ_CHECK(random.DrawsSinceReseed().size() == draws);
   }
 
   void NewGame(int lv) {
     const Grid before = model.FaceGrid();
-    const long reseeds = random.reseeds;
-    random.draws.clear();
+    const long reseeds = random.Reseeds();
+    const std::size_t drawsBefore = random.DrawsSinceReseed().size();
     const GridReply r = model.NewGame(lv);
     if (lv < 1 || lv > 3) {
-      CheckUnchanged(r, before, reseeds, 0);
+      CheckUnchanged(r, before, reseeds, drawsBefore);
       return;
     }
     FUZZ_CHECK(r.kind == K::Started);
     FUZZ_CHECK(r.prompt == hororo::smile_grid::kPromptStart);
     FUZZ_CHECK(r.flipCount == 0);
-    FUZZ_CHECK(random.reseeds == reseeds + 1);
+    FUZZ_CHECK(random.Reseeds() == reseeds + 1);
+    for (const int n : random.RangesSinceReseed()) FUZZ_CHECK(n == kCells);
     // Whole batches of 4 x level presses from all smiling; every batch but the
     // last brought the grid back to all smiling, the last did not.
     const std::size_t batch = 4 * static_cast<std::size_t>(lv);
-    const std::vector<int>& draws = random.draws;
+    const std::vector<int>& draws = random.DrawsSinceReseed();
     FUZZ_CHECK(!draws.empty() && draws.size() % batch == 0);
     shadow = Filled(kSmiling);
     solution.fill(false);
@@ -158,14 +132,14 @@ struct Harness {
 
   GridReply PressCell(int n) {
     const Grid before = model.FaceGrid();
-    const long reseeds = random.reseeds;
-    const std::size_t draws = random.draws.size();
+    const long reseeds = random.Reseeds();
+    const std::size_t draws = random.DrawsSinceReseed().size();
     const GridReply r = model.PressCell(n);
     if (n < 1 || n > kCells) {
       CheckUnchanged(r, before, reseeds, draws);
       return r;
     }
-    FUZZ_CHECK(random.reseeds == reseeds && random.draws.size() == draws);
+    FUZZ_CHECK(random.Reseeds() == reseeds && random.DrawsSinceReseed().size() == draws);
     const Flips& expected = ExpectedFlips(n);
     FUZZ_CHECK(r.flipCount == expected.count);
     for (int i = 1; i <= r.flipCount; ++i) FUZZ_CHECK(r.flipped[i] == expected.cells[i - 1]);
@@ -198,7 +172,7 @@ struct Harness {
   }
 };
 
-int OddValue(hororo::testing::FuzzInput& in) {
+int OddValue(FuzzInput& in) {
   static constexpr int kOdd[] = {0, -1, 4, 5, 26, INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1};
   const int pick = in.Int(0, 9);
   if (pick < 9) return kOdd[pick];
@@ -208,10 +182,9 @@ int OddValue(hororo::testing::FuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  hororo::testing::FuzzInput input(data, size);
-  hororo::testing::FuzzRandom fuzzRandom(input);
-  RecordingRandom random(fuzzRandom);
-  Harness h(random);
+  FuzzRun run(data, size);
+  FuzzInput& input = run.input;
+  Harness h(run.random);
   h.solution[1] = h.solution[4] = h.solution[16] = h.solution[19] = true;
   h.CheckState();
 

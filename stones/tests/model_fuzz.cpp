@@ -16,50 +16,12 @@
 
 namespace {
 
-using hororo::stones::kBlack;
-using hororo::stones::kEmpty;
-using hororo::stones::kFalse;
-using hororo::stones::kPlaces;
-using hororo::stones::kPromptChoose;
-using hororo::stones::kPromptCompleted;
-using hororo::stones::kPromptNoPair;
-using hororo::stones::kPromptNoRightNeighbour;
-using hororo::stones::kPromptPressStart;
-using hororo::stones::kTrue;
-using hororo::stones::kWhite;
-using hororo::stones::StoneModel;
-using hororo::stones::StoneReply;
-using hororo::testing::FuzzInput;
+using namespace hororo::stones;
+using namespace hororo::testing;
 using K = StoneReply::Kind;
 
 // The seven moves (pair → destination, by their left places) that solve the start row.
 constexpr int kSolution[7][2] = {{1, 13}, {12, 1}, {9, 12}, {4, 9}, {8, 4}, {2, 8}, {13, 2}};
-
-// One function of its own for each number of solution moves made in order since a
-// start: every further move reaches new code, which leads the fuzzer move by move
-// to a completed row and to the play after it.
-template <int N>
-[[gnu::noinline]] void SolvedUpTo() {
-  static volatile int reached = 0;
-  reached = reached + 1;
-}
-
-template <int... N>
-void MarkStage(int stage, std::integer_sequence<int, N...>) {
-  ((stage > N ? SolvedUpTo<N + 1>() : void()), ...);
-}
-
-// A place to press: mostly on or next to the row, sometimes far outside it.
-int Place(FuzzInput& in) {
-  const std::uint8_t b = in.Byte();
-  if (b < 240) return static_cast<int>(b % 21) - 1;  // -1..19
-  switch (b % 4) {
-    case 0: return INT_MIN;
-    case 1: return INT_MAX;
-    case 2: return -kPlaces;
-    default: return 2 * kPlaces;
-  }
-}
 
 std::string PairText(int left) { return std::to_string(left) + "と" + std::to_string(left + 1); }
 
@@ -153,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         n = chosen ? move[1] : move[0];
         op = 1;
       } else {
-        n = Place(in);
+        n = in.Place(-1, 19, -kPlaces, 2 * kPlaces);  // the row and just around it, or far outside
       }
       const bool onRow = n >= 1 && n <= kPlaces;
       reply = op == 3 ? m.RightClickStone(n) : m.ClickStone(n);
@@ -206,7 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (moved) {
       const bool next = stage >= 0 && stage < 7 && from == kSolution[stage][0] && n == kSolution[stage][1];
       stage = next ? stage + 1 : -1;
-      MarkStage(stage, std::make_integer_sequence<int, 7>{});
+      // Each further solution move made in order since a start is new code to the
+      // fuzzer, which leads it move by move to a completed row and the play after it.
+      MarkStageReached<7>(stage);
     }
     FUZZ_CHECK((m.PairChosen() == kTrue) == chosenAfter && m.PairFrom() == fromAfter);
     // Only a completing move ends the game; nothing but a start begins one.
