@@ -7,11 +7,10 @@
 set -euo pipefail
 
 # Sound goes to the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
-# service) through Qt Multimedia's QAudioSink, which needs nothing beyond Qt
-# Multimedia itself (it brings the PulseAudio client library).
+# service) through the PulseAudio client library (libpulse-dev brings it).
 packages=(
   g++ clang-14 libfuzzer-14-dev cmake ninja-build make pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6
+  qt6-base-dev libpulse-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libgtest-dev
   fp-utils libchm-dev
