@@ -11,7 +11,10 @@
 // on a desktop with a session bus, libpulse also waits for the server to appear there.
 //
 // Every play is a stream of its own, made when the play starts and named after no
-// device, so that it goes to the output the desktop uses at that moment. A play keeps
+// device, so that it goes to the output the desktop uses at that moment. A new stream
+// is heard a few milliseconds after the call, as soon as a sample in the server's
+// cache would be; a cached sample could neither start in its middle (a play goes on
+// from where a stop left it) nor tell when it has ended. A play keeps
 // its own clock: without a server (none yet, or gone during the play) it goes on as
 // timed silence, and as soon as the server (or an output device) is back it takes up
 // its sound again where its clock stands. Either way it ends when its sound ends, as a

@@ -20,8 +20,9 @@ packages=(
 )
 
 # The sound output's tests and the sound benchmark start a sound server of their own
-# (pulseaudio, with a null sink) and record it (parec). Only for tests and benchmarks,
-# so that building and running the pack never adds a sound server to a desktop.
+# (pulseaudio, with null sinks), change its default output and record it (pactl and
+# parec from pulseaudio-utils). Only for tests and benchmarks, so that building and
+# running the pack never adds a sound server to a desktop.
 if [ "${1:-}" = --test ]; then
   packages+=(pulseaudio pulseaudio-utils)
 elif [ $# -gt 0 ]; then
