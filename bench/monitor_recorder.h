@@ -1,28 +1,27 @@
 #pragma once
-// Records a PulseAudio source (the null sink's monitor) through `parec` and tells
-// when a sound first became audible in it, on the same clock as the caller's
-// CLOCK_MONOTONIC time stamps.
+// Records a PulseAudio source (a null sink's monitor) and tells when a sound first
+// became audible in it, on the same clock as the caller's CLOCK_MONOTONIC time stamps.
 //
-// parec runs as a child with a small requested latency; a reader thread stamps every
-// block it reads. Sample i is placed at base + i / rate, where base is the earliest
-// (least delayed) of the blocks' "arrival time − samples so far / rate": scheduling
-// delays only ever make a block late, so the minimum is the best estimate, and the
-// delay of the monitor itself stays in every figure alike (the floor measures it).
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
+// The recording is a stream of its own (libpulse, on its threaded main loop) with a
+// small fragment size, which the server may not move to another source: a desktop's
+// server moves the recordings of the default output's monitor along when the default
+// output changes, and a test that changes it must still hear each output alone. Every
+// block is stamped as it arrives. Sample i is placed at base + i / rate, where base is
+// the earliest (least delayed) of the blocks' "arrival time − samples so far / rate":
+// scheduling delays only ever make a block late, so the minimum is the best estimate,
+// and the delay of the monitor itself stays in every figure alike (the floor measures
+// it).
+#include <pulse/pulseaudio.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace hororo::bench {
@@ -37,33 +36,42 @@ class MonitorRecorder {
  public:
   static constexpr int kRate = 48000;
 
+  MonitorRecorder() = default;
   ~MonitorRecorder() { Stop(); }
+  MonitorRecorder(const MonitorRecorder&) = delete;
+  MonitorRecorder& operator=(const MonitorRecorder&) = delete;
 
-  // Starts parec on `source` (e.g. "bench.monitor"); false when it cannot be started.
+  // Starts recording `source` (e.g. "bench.monitor") on the server that PULSE_SERVER
+  // (or the usual places) names; false when it cannot be recorded.
   bool Start(const std::string& source) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const std::string device = "--device=" + source;
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the recording process
-      dup2(fds[1], STDOUT_FILENO);
-      close(fds[0]);
-      close(fds[1]);
-      execlp("parec", "parec", device.c_str(), "--raw", "--format=s16le", "--rate=48000", "--channels=1",
-             "--latency-msec=2", "--process-time-msec=1", static_cast<char*>(nullptr));
-      std::perror("parec");
-      _exit(127);
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_) return false;
+    pa_threaded_mainloop_lock(loop_);
+    bool ok = Open(source);
+    pa_threaded_mainloop_unlock(loop_);
+    if (ok) ok = pa_threaded_mainloop_start(loop_) == 0;
+    if (ok) {
+      pa_threaded_mainloop_lock(loop_);
+      // Until the stream records or something fails (the callbacks signal every change).
+      ok = false;
+      while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
+        if (pa_context_get_state(context_) == PA_CONTEXT_READY) {
+          if (!stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) break;
+          if (pa_stream_get_state(stream_) == PA_STREAM_READY) {
+            ok = true;
+            break;
+          }
+        }
+        pa_threaded_mainloop_wait(loop_);
+      }
+      pa_threaded_mainloop_unlock(loop_);
     }
-    close(fds[1]);
-    fd_ = fds[0];
-    reader_ = std::thread([this] { Read(); });
-    return true;
+    if (!ok) Stop();
+    return ok;
   }
 
   // Waits until the recording has run for `ms` (so that its time base has settled);
-  // false when parec delivered nothing within a few seconds.
+  // false when nothing was recorded within a few seconds.
   bool WaitRunning(double ms) {
     const double until = NowMs() + 5000;
     while (NowMs() < until) {
@@ -76,18 +84,33 @@ class MonitorRecorder {
     return false;
   }
 
-  // Ends parec (the child this recorder started) and the reader.
+  // Ends the recording; what was recorded stays.
   void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
+    if (!loop_) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (stream_) {
+      pa_stream_set_read_callback(stream_, nullptr, nullptr);
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+      stream_ = nullptr;
     }
-    if (reader_.joinable()) reader_.join();
-    if (fd_ >= 0) {
-      close(fd_);
-      fd_ = -1;
+    if (context_) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+      context_ = nullptr;
     }
+    pa_threaded_mainloop_unlock(loop_);
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+  }
+
+  // The time of the first recorded sample (NowMs time); 0 before anything arrived.
+  double StartedAt() const {
+    std::lock_guard lock(mutex_);
+    return firstArrival_ > 0 ? base_ : 0;
   }
 
   // The stretches of sound (start and end times) separated by at least gapMs of silence.
@@ -122,41 +145,71 @@ class MonitorRecorder {
     return std::nullopt;
   }
 
+
  private:
-  void Read() {
-    std::vector<int16_t> block(4096);
-    uint8_t carry = 0;
-    bool haveCarry = false;
-    for (;;) {
-      char bytes[8192];
-      size_t offset = 0;
-      if (haveCarry) {
-        bytes[0] = static_cast<char>(carry);
-        offset = 1;
+  // Under the main loop's lock: the context, then (once it is ready) the stream.
+  bool Open(const std::string& source) {
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "hororo monitor recorder");
+    if (!context_) return false;
+    source_ = source;
+    pa_context_set_state_callback(context_, &MonitorRecorder::OnContext, this);
+    return pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
+  }
+
+  static void OnContext(pa_context* context, void* self) {
+    auto* r = static_cast<MonitorRecorder*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY && !r->stream_) {
+      const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+      r->stream_ = pa_stream_new(context, "monitor", &spec, nullptr);
+      if (r->stream_) {
+        pa_stream_set_state_callback(r->stream_, &MonitorRecorder::OnStream, r);
+        pa_stream_set_read_callback(r->stream_, &MonitorRecorder::OnRead, r);
+        pa_buffer_attr attr{};
+        attr.maxlength = uint32_t(-1);
+        attr.fragsize = kRate * 2 * 2 / 1000;  // 2 ms
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+        if (pa_stream_connect_record(r->stream_, r->source_.c_str(), &attr, flags) < 0) {
+          pa_stream_unref(r->stream_);
+          r->stream_ = nullptr;
+        }
       }
-      const ssize_t n = read(fd_, bytes + offset, sizeof bytes - offset);
+    }
+    pa_threaded_mainloop_signal(r->loop_, 0);
+  }
+
+  static void OnStream(pa_stream*, void* self) {
+    pa_threaded_mainloop_signal(static_cast<MonitorRecorder*>(self)->loop_, 0);
+  }
+
+  static void OnRead(pa_stream* stream, size_t, void* self) {
+    auto* r = static_cast<MonitorRecorder*>(self);
+    const void* data = nullptr;
+    size_t bytes = 0;
+    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
       const double at = NowMs();
-      if (n <= 0) return;
-      const size_t total = offset + static_cast<size_t>(n);
-      haveCarry = total % 2 != 0;
-      if (haveCarry) carry = static_cast<uint8_t>(bytes[total - 1]);
-      std::lock_guard lock(mutex_);
-      for (size_t i = 0; i + 1 < total; i += 2) {
-        samples_.push_back(static_cast<int16_t>(uint16_t(uint8_t(bytes[i])) | (uint16_t(uint8_t(bytes[i + 1])) << 8)));
+      {
+        std::lock_guard lock(r->mutex_);
+        const size_t count = bytes / 2;
+        const size_t from = r->samples_.size();
+        r->samples_.resize(from + count);  // a hole in the recording stays silence
+        if (data) std::memcpy(r->samples_.data() + from, data, count * 2);
+        const double base = at - double(r->samples_.size()) * 1000.0 / kRate;
+        if (r->firstArrival_ <= 0) {
+          r->firstArrival_ = at;
+          r->base_ = base;
+        } else {
+          r->base_ = std::min(r->base_, base);
+        }
       }
-      const double base = at - samples_.size() * 1000.0 / kRate;
-      if (firstArrival_ <= 0) {
-        firstArrival_ = at;
-        base_ = base;
-      } else {
-        base_ = std::min(base_, base);
-      }
+      pa_stream_drop(stream);
     }
   }
 
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::thread reader_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  std::string source_;
   mutable std::mutex mutex_;
   std::vector<int16_t> samples_;
   double base_ = 0;

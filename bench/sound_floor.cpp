@@ -1,17 +1,20 @@
 // The sound server's floor: how long a sound takes from the write to the first
 // audible sample in the monitor when its stream is already open and running. A
-// QAudioSink in push mode is kept fed with silence a few milliseconds ahead; now and
-// then a short tone is written in its place, and the time of that write is the call.
+// playback stream (libpulse's simple API, blocking writes) is kept fed with silence
+// a millisecond at a time, so that only a few milliseconds are queued in front of the
+// next write; now and then a short tone is written in its place, and the time of that
+// write is the call.
 //
 //   sound_floor <monitor source> <count>
 //
 // Prints one line per tone: "floor_ms=<milliseconds>". Exits with 1 when the server
 // cannot be reached or a tone was never heard.
-#include <QAudioSink>
-#include <QCoreApplication>
-#include <QIODevice>
-#include <QTimer>
+#include <pulse/simple.h>
+#include <pulse/error.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
@@ -22,15 +25,15 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kAheadMs = 5;      // silence kept queued in front of the next write
+constexpr int kAheadMs = 5;  // queued in the server in front of the next write
 constexpr int kToneMs = 60;
 constexpr int kGapMs = 250;
 
-QByteArray Tone() {
-  QByteArray bytes(kRate * kToneMs / 1000 * 2, Qt::Uninitialized);
-  auto* s = reinterpret_cast<qint16*>(bytes.data());
-  for (int i = 0; i < bytes.size() / 2; ++i) s[i] = qint16(std::sin(i * 2 * std::numbers::pi * 880 / kRate) * 12000);
-  return bytes;
+std::vector<int16_t> Tone() {
+  std::vector<int16_t> samples(kRate * kToneMs / 1000);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = int16_t(std::sin(double(i) * 2 * std::numbers::pi * 880 / kRate) * 12000);
+  return samples;
 }
 
 }  // namespace
@@ -40,7 +43,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sound_floor <monitor source> <count>\n");
     return 2;
   }
-  QCoreApplication app(argc, argv);
   const int count = std::atoi(argv[2]);
 
   hororo::bench::MonitorRecorder recorder;
@@ -49,45 +51,44 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QAudioFormat format;
-  format.setSampleRate(kRate);
-  format.setChannelCount(1);
-  format.setSampleFormat(QAudioFormat::Int16);
-  QAudioSink sink(format);
-  sink.setBufferSize(kRate * 2 * kAheadMs / 1000);
-  QIODevice* device = sink.start();
-  if (!device || sink.error() != QAudio::NoError) {
-    std::fprintf(stderr, "sound_floor: no sound output (error %d)\n", int(sink.error()));
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+  pa_buffer_attr attr{};
+  attr.maxlength = uint32_t(-1);
+  attr.tlength = kRate * 2 * kAheadMs / 1000;
+  attr.prebuf = uint32_t(-1);
+  attr.minreq = kRate * 2 / 1000;
+  attr.fragsize = uint32_t(-1);
+  int error = 0;
+  pa_simple* stream =
+      pa_simple_new(nullptr, "sound_floor", PA_STREAM_PLAYBACK, nullptr, "floor", &spec, nullptr, &attr, &error);
+  if (!stream) {
+    std::fprintf(stderr, "sound_floor: no sound output (%s)\n", pa_strerror(error));
     return 1;
   }
 
-  const QByteArray tone = Tone();
-  QByteArray pending;  // tone bytes still to be written
+  const std::vector<int16_t> tone = Tone();
+  const std::vector<int16_t> silence(kRate / 1000);  // one millisecond
   std::vector<double> calls;
   double nextTone = hororo::bench::NowMs() + 300;
-
-  QTimer feeder;
-  feeder.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&feeder, &QTimer::timeout, [&] {
-    if (pending.isEmpty() && int(calls.size()) < count && hororo::bench::NowMs() >= nextTone) {
-      pending = tone;
+  bool ok = true;
+  while (ok && (int(calls.size()) < count || hororo::bench::NowMs() < nextTone)) {
+    if (int(calls.size()) < count && hororo::bench::NowMs() >= nextTone) {
       calls.push_back(hororo::bench::NowMs());
       nextTone = calls.back() + kToneMs + kGapMs;
+      ok = pa_simple_write(stream, tone.data(), tone.size() * 2, &error) == 0;
+    } else {
+      // Blocks while the server holds enough: the writes keep pace with the sink.
+      ok = pa_simple_write(stream, silence.data(), silence.size() * 2, &error) == 0;
     }
-    qint64 free = sink.bytesFree() & ~qint64(1);
-    if (!pending.isEmpty() && free > 0) {
-      const qint64 n = device->write(pending.constData(), std::min<qint64>(free, pending.size()));
-      if (n > 0) pending.remove(0, n);
-      free -= n;
-    }
-    if (pending.isEmpty() && free > 0) device->write(QByteArray(free, 0));
-    if (int(calls.size()) == count && pending.isEmpty() && hororo::bench::NowMs() > nextTone) app.quit();
-  });
-  feeder.start(1);
-  app.exec();
-  sink.stop();
+  }
+  if (ok) pa_simple_drain(stream, &error);
+  pa_simple_free(stream);
   usleep(100000);
   recorder.Stop();
+  if (!ok) {
+    std::fprintf(stderr, "sound_floor: the stream failed (%s)\n", pa_strerror(error));
+    return 1;
+  }
 
   int status = 0;
   for (double call : calls) {

@@ -2,15 +2,17 @@
 // in the sound server's monitor, the way the games call it: the real sound output
 // module from the run folder, the data files by bare name from the run folder.
 //
-//   sound_lag [--open-first] <monitor source> <run folder> <sound>...
+//   sound_lag [--open-first] [--prepared] <monitor source> <run folder> <sound>...
 //
 // The sounds are played one after another in one process, each after the one before
 // has ended (or has played 1.5 s and been stopped) and some silence; the first play
 // is the first of the process, so it includes loading the output module and meeting
-// the sound server. With --open-first the first sound is opened before the recording
-// starts and timed from its Play, as a music game's timer plays the music that its
-// window opened at creation; the other plays are timed from OpenAndPlay, as the games
-// play their cues.
+// the sound server, unless --prepared has the player make its output ready first, as
+// a player in a window does once the window has been drawn (the recording's start
+// leaves that a few hundred milliseconds, a child's first click no less). With
+// --open-first the first sound is opened before the recording starts and timed from
+// its Play, as a music game's timer plays the music that its window opened at
+// creation; the other plays are timed from OpenAndPlay, as the games play their cues.
 //
 // Prints one line per play: "<sound> lag_ms=<milliseconds> onset_ms=<the file's own>"
 // where onset is where the sound itself first reaches the level counted as audible
@@ -64,10 +66,20 @@ void Wait(int ms) {
 
 int main(int argc, char** argv) {
   int arg = 1;
-  const bool openFirst = arg < argc && std::strcmp(argv[arg], "--open-first") == 0;
-  if (openFirst) ++arg;
+  bool openFirst = false;
+  bool prepared = false;
+  for (; arg < argc && argv[arg][0] == '-'; ++arg) {
+    if (std::strcmp(argv[arg], "--open-first") == 0) {
+      openFirst = true;
+    } else if (std::strcmp(argv[arg], "--prepared") == 0) {
+      prepared = true;
+    } else {
+      argc = 0;  // unknown: the usage below
+      break;
+    }
+  }
   if (argc - arg < 3) {
-    std::fprintf(stderr, "usage: sound_lag [--open-first] <monitor source> <run folder> <sound>...\n");
+    std::fprintf(stderr, "usage: sound_lag [--open-first] [--prepared] <monitor source> <run folder> <sound>...\n");
     return 2;
   }
   const std::string monitor = argv[arg];
@@ -83,7 +95,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString module = QDir(runFolder).absoluteFilePath(QStringLiteral("hororo_audio"));
-  hororo::MediaPlayer player(nullptr, [&] { return hororo::MakeQtAudioOutput(module); });
+  hororo::MediaPlayer player(nullptr, [&] { return hororo::MakeModuleAudioOutput(module); });
+  if (prepared) player.Prepare();
   if (openFirst) {
     player.SetFileName(sounds.front());
     player.Open();

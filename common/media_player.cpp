@@ -1,25 +1,29 @@
 #include "common/media_player.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMetaObject>
+#include <QTimer>
+#include <QWidget>
 #include <QtDebug>
 #include <algorithm>
 
 #include "common/error.h"
+#include "common/program.h"
 #include "common/silent_output.h"
 #include "common/wave_file.h"
 
 namespace hororo {
 
 namespace {
-// The sound-system module: Qt Multimedia and the sound client library are loaded with
-// it on the first play, so a program pays nothing for them before it makes a sound.
+// The sound-system module: the sound client library is loaded with it once a window
+// is up, so a program pays nothing for it before then.
 constexpr char kAudioModuleName[] = "hororo_audio";
 }  // namespace
 
-std::unique_ptr<AudioOutput> MakeQtAudioOutput(const QString& modulePath) {
+std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath) {
   QString path = modulePath;
   if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kAudioModuleName);
   QLibrary module(path);
@@ -32,7 +36,28 @@ std::unique_ptr<AudioOutput> MakeQtAudioOutput(const QString& modulePath) {
   return std::unique_ptr<AudioOutput>(make());
 }
 
-MediaPlayer::MediaPlayer(QObject* parent, AudioOutputFactory factory) : QObject(parent), factory_(std::move(factory)) {}
+MediaPlayer::MediaPlayer(QObject* parent, AudioOutputFactory factory) : QObject(parent), factory_(std::move(factory)) {
+  for (QObject* owner = parent; owner; owner = owner->parent()) {
+    if (auto* widget = qobject_cast<QWidget*>(owner)) {
+      window_ = widget->window();
+      window_->installEventFilter(this);
+      break;
+    }
+  }
+}
+
+bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Paint) {
+    window_->removeEventFilter(this);
+    window_ = nullptr;
+    // Once this first paint has reached the screen: the window does not wait for the
+    // sound system, and the first sound does not either.
+    QTimer::singleShot(0, this, Guard([this] { Prepare(); }));
+  }
+  return false;
+}
+
+void MediaPlayer::Prepare() { Output(); }
 
 MediaPlayer::~MediaPlayer() {
   if (output_) {
@@ -43,7 +68,7 @@ MediaPlayer::~MediaPlayer() {
 
 AudioOutput& MediaPlayer::Output() {
   if (!output_) {
-    output_ = factory_ ? factory_() : MakeQtAudioOutput();
+    output_ = factory_ ? factory_() : MakeModuleAudioOutput();
     if (!output_) {
       ReportSilentSound(QStringLiteral("the sound output cannot be made"));
       output_ = std::make_unique<SilentOutput>();

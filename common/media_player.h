@@ -15,11 +15,16 @@
 //   last one. Notifications are delivered on the user-interface thread between
 //   events (queued), never inside the call that caused them.
 //
-// Sound goes out through an AudioOutput; the real one is made lazily on the first
-// play, so a program that never plays pays nothing for the sound system at start.
+// Sound goes out through an AudioOutput. The real one is made once the window that
+// holds the player has first been drawn (or by the first play, if that comes
+// sooner): a program pays nothing for the sound system before its window is up, and
+// its first sound does not wait for the sound system to start.
 // Where no output can be made (the module is missing, the output cannot be made),
 // plays are timed silence (see SilentOutput): they make no sound, report their end
-// after the sound's length, and one line on standard error tells why.
+// after the sound's length, and one line on standard error tells why. The real
+// output plays the same timed silence while it has no sound server, whether the
+// server is missing or went away during the play, and sounds again once the server
+// is back; a play never fails for that, only for a file that cannot be read.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -45,25 +50,33 @@ class AudioOutput {
   // Halts the play and returns the position reached, in milliseconds.
   virtual qint64 Pause() = 0;
 
-  // Set by the player; the output calls them on the user-interface thread.
+  // Set by the player; the output calls them on the user-interface thread, never
+  // inside the call that started or halted the play.
   std::function<void()> onEnd;                    // a play reached the end of the file
-  std::function<void(const QString&)> onFailure;  // the device failed during a play
+  std::function<void(const QString&)> onFailure;  // the file could not be read for a play
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
-// The Qt Multimedia output (QAudioSink, PCM read once and kept), loaded from the
-// module "hororo_audio" next to the program (or from modulePath). Null when the
-// module cannot be loaded; the reason goes to standard error (once a run).
-std::unique_ptr<AudioOutput> MakeQtAudioOutput(const QString& modulePath = {});
+// The platform's sound output, from the module "hororo_audio" next to the program
+// (or from modulePath): a shared library that exports
+//   extern "C" hororo::AudioOutput* HororoMakeAudioOutput();
+// (on Linux, the PulseAudio client). Null when the module cannot be loaded; the
+// reason goes to standard error (once a run).
+std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath = {});
 
 class MediaPlayer : public QObject {
   Q_OBJECT
  public:
-  // With no factory the Qt Multimedia output is used. A factory that yields null
-  // leaves the player with timed silence.
+  // With no factory the module's output is used. A factory that yields null leaves
+  // the player with timed silence. A player inside a window (its parent or one of
+  // their parents is a widget) prepares its output after the window's first paint.
   explicit MediaPlayer(QObject* parent = nullptr, AudioOutputFactory factory = {});
   ~MediaPlayer() override;
+
+  // Makes the sound output now, if it is not made yet, so that the first play finds
+  // it ready (the module loaded, the sound server met).
+  void Prepare();
 
   void SetFileName(const QString& name) { fileName_ = name; }
   const QString& FileName() const { return fileName_; }
@@ -87,6 +100,9 @@ class MediaPlayer : public QObject {
   // Emitted after NotifyValue() has taken a new value.
   void notified(hororo::NotifyValue value);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   AudioOutput& Output();
   void Notify(NotifyValue value);
@@ -94,6 +110,7 @@ class MediaPlayer : public QObject {
   void OnFailure(const QString& message);
 
   AudioOutputFactory factory_;
+  QObject* window_ = nullptr;  // watched for its first paint
   std::unique_ptr<AudioOutput> output_;
   QString fileName_;
   QString loadedPath_;

@@ -230,9 +230,9 @@ set(HORORO_RUNTIME_DEPENDS
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   # Qt's own texts in Japanese (common/translations.cpp)
   qt6-translations-l10n)
-# The sound route needs nothing more: the sound module links Qt Multimedia, which
-# dpkg-shlibdeps finds, and Qt Multimedia plays through PulseAudio (or PipeWire's
-# PulseAudio server) with its own client library.
+# The sound route needs nothing more: the sound module links the PulseAudio client
+# library, which dpkg-shlibdeps finds, and that talks to PulseAudio or PipeWire's
+# PulseAudio server.
 list(JOIN HORORO_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)
 

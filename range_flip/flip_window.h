@@ -24,7 +24,7 @@ class TForm1 : public Form {
   Q_OBJECT
  public:
   // Every start draws through `random`, which must outlive the window. With no
-  // factory the player sounds through Qt Multimedia.
+  // factory the player sounds through the sound output module.
   explicit TForm1(RandomSource& random, AudioOutputFactory audio = {});
 
   void FormCreate() override;

@@ -13,11 +13,11 @@
 set -euo pipefail
 
 # Building and running. Sound goes to the desktop's sound server (PulseAudio, or
-# PipeWire's PulseAudio service) through Qt Multimedia's QAudioSink, which needs
-# nothing beyond Qt Multimedia itself (it brings the PulseAudio client library).
+# PipeWire's PulseAudio service) through the PulseAudio client library (libpulse-dev
+# brings it).
 build=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6
+  qt6-base-dev libpulse-dev
   # the windows' fonts and Qt's own texts in Japanese, loaded at run time
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core qt6-translations-l10n
   # the tests are built with the programs
@@ -31,7 +31,8 @@ build=(
 package=(dpkg-dev file)
 # The tests: the fuzz targets (clang and libFuzzer), the package and its checkers
 # (the package test runs with the others), and the private sound server that the sound
-# output's tests start (pulseaudio, with a null sink) and record (parec).
+# output's tests start (pulseaudio, with null sinks) and drive (pactl from
+# pulseaudio-utils).
 test=(
   clang-14 libfuzzer-14-dev
   "${package[@]}" lintian desktop-file-utils appstream man-db

@@ -23,7 +23,7 @@ namespace hororo::stones {
 class TForm1 : public Form {
   Q_OBJECT
  public:
-  // With no factory the player sounds through Qt Multimedia.
+  // With no factory the player sounds through the sound output module.
   explicit TForm1(AudioOutputFactory audio = {});
 
   void FormCreate() override;

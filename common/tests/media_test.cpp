@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -217,6 +218,32 @@ TEST_F(MediaPlayerTest, ADeviceFailureEndsThePlayWithFailure) {
   EXPECT_EQ(sound_.Take(), Calls{"play 0"});
 }
 
+// A player in a window makes its output once the window has been drawn, so that the
+// first sound does not wait for the sound system; before that, nothing is made. The
+// output made then is the one the plays use.
+TEST_F(MediaPlayerTest, APlayerInAWindowPreparesItsOutputAfterTheWindowsFirstPaint) {
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "owned by a helper object of the window" : "owned by the window");
+    FakeSound sound;
+    QWidget window;
+    QObject helper(&window);
+    auto* player = new MediaPlayer(nested ? &helper : static_cast<QObject*>(&window), sound.Factory());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sound.made, 0) << "nothing before the window is drawn";
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sound.made == 1; }, 5000)) << "made after the first paint";
+    EXPECT_TRUE(sound.calls.empty()) << "nothing loaded or played";
+
+    player->OpenAndPlay("game3.wav");
+    window.update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sound.made, 1) << "the plays use the output made ready";
+    EXPECT_EQ(sound.Take(), (Calls{"load game3.wav", "play 0"}));
+  }
+}
+
 TEST_F(MediaPlayerTest, OpenRefusesMissingAndUnplayableFilesNamingThem) {
   struct Case {
     const char* name;
@@ -414,7 +441,7 @@ TEST(MediaPlayerRealOutput, PlaysToTheEndRewindsAndResumesAfterAStop) {
   ASSERT_TRUE(WriteFile(dir.filePath("long.wav"), Wave(2000, 2, 22050, 16, true)));
 
   // The output module is loaded from the build; programs find it next to themselves.
-  MediaPlayer player(nullptr, [] { return MakeQtAudioOutput(QStringLiteral(HORORO_AUDIO_MODULE)); });
+  MediaPlayer player(nullptr, [] { return MakeModuleAudioOutput(QStringLiteral(HORORO_AUDIO_MODULE)); });
   std::vector<NotifyValue> notes;
   QObject::connect(&player, &MediaPlayer::notified, [&](NotifyValue v) { notes.push_back(v); });
   const auto waitForNote = [&](size_t count) { return QTest::qWaitFor([&] { return notes.size() >= count; }, 20000); };
@@ -459,7 +486,7 @@ TEST(MediaPlayerSilence, PlaysRunForTheSoundsLengthWhenNoOutputCanBeMade) {
   const QString missing = dir.filePath("no_such_module");
   const std::vector<Case> cases = {
       {"the factory yields nothing", [] { return std::unique_ptr<AudioOutput>(); }},
-      {"the output module is missing", [missing] { return MakeQtAudioOutput(missing); }},
+      {"the output module is missing", [missing] { return MakeModuleAudioOutput(missing); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -514,7 +541,7 @@ TEST(MediaPlayerSilence, TheReasonGoesToStandardErrorOnceARun) {
     std::fflush(stderr);
     if (!std::freopen(log.constData(), "w", stderr)) std::exit(100);
     for (int p = 0; p < 2; ++p) {
-      MediaPlayer player(nullptr, [&] { return MakeQtAudioOutput(missing); });
+      MediaPlayer player(nullptr, [&] { return MakeModuleAudioOutput(missing); });
       for (int i = 0; i < 2; ++i) {
         player.OpenAndPlay(sound);
         player.Stop();

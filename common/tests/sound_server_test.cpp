@@ -1,96 +1,43 @@
 // The sound output module against a real sound server: a private PulseAudio server
-// with a null sink, started for the test, whose monitor is recorded so that the test
+// with null sinks, started for the test, whose monitors are recorded so that the test
 // hears what was played. Skipped where Debian's pulseaudio and pulseaudio-utils are
 // not installed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
+#include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bench/monitor_recorder.h"
+#include "bench/private_sound_server.h"
+#include "common/error.h"
 #include "common/media_player.h"
+#include "common/music_loop.h"
+#include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
 
 namespace hororo {
 namespace {
 
-using bench::MonitorRecorder;
 using bench::NowMs;
+using bench::PrivateSoundServer;
 using testing::Wave;
 using testing::WriteFile;
 using NV = NotifyValue;
 
 constexpr double kAudible = 0.01;
 
-// A PulseAudio server with one null sink, in a folder of its own, and this process
-// pointed at it. Stops the server (the one it started, by its process id) when done.
-class PrivateSoundServer {
- public:
-  bool Start() {
-    if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("parec").isEmpty())
-      return false;
-    if (!dir_.isValid()) return false;
-    const QByteArray folder = QFile::encodeName(dir_.path());
-    const QByteArray socket = folder + "/pulse/native";
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test, however it ends
-      setenv("HOME", folder.constData(), 1);
-      setenv("XDG_RUNTIME_DIR", folder.constData(), 1);
-      setenv("XDG_CONFIG_HOME", (folder + "/config").constData(), 1);
-      setenv("PULSE_RUNTIME_PATH", (folder + "/pulse").constData(), 1);
-      setenv("PULSE_STATE_PATH", (folder + "/state").constData(), 1);
-      const QByteArray protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
-      const QByteArray log = folder + "/server.log";
-      if (!freopen(log.constData(), "w", stderr)) _exit(127);
-      execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--load", protocol.constData(), "--load", "module-null-sink sink_name=hororo_test rate=48000",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // This process and the recorder talk to it alone.
-    qputenv("PULSE_SERVER", "unix:" + socket);
-    qputenv("PULSE_COOKIE", folder + "/cookie");
-    for (int i = 0; i < 500 && !QFile::exists(QFile::decodeName(socket)); ++i) usleep(10000);
-    if (!QFile::exists(QFile::decodeName(socket))) return false;
-    // The recording keeps the null sink working in small steps, as a sound card does;
-    // an idle null sink may hold a new stream back for up to two seconds.
-    return recorder.Start("hororo_test.monitor") && recorder.WaitRunning(200);
-  }
-
-  ~PrivateSoundServer() {
-    recorder.Stop();
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  MonitorRecorder recorder;
-
- private:
-  QTemporaryDir dir_;
-  pid_t pid_ = -1;
-};
-
-// One server for the whole run: the process meets the sound server once, on its
-// first play, and keeps to it.
+// One server for the whole run, with two outputs: the default one and another that a
+// test makes the default. The process meets the server on its first play and keeps
+// to it, through the restarts of the tests that kill it.
 class SoundServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server_ = new PrivateSoundServer;
+    if (!PrivateSoundServer::Available()) return;
+    server_ = new PrivateSoundServer({"hororo_test", "hororo_other"});
     if (!server_->Start()) {
       delete server_;
       server_ = nullptr;
@@ -103,7 +50,7 @@ class SoundServerTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    if (!server_) GTEST_SKIP() << "no private sound server: pulseaudio and parec are needed";
+    if (!server_) GTEST_SKIP() << "no private sound server: pulseaudio and pactl are needed";
     QObject::connect(&player_, &MediaPlayer::notified, [this](NotifyValue v) {
       notes_.push_back(v);
       noteTimes_.push_back(NowMs());
@@ -114,15 +61,16 @@ class SoundServerTest : public ::testing::Test {
   bool WaitForNote(size_t count, int ms = 10000) {
     return QTest::qWaitFor([&] { return notes_.size() >= count; }, ms);
   }
-  bool HeardBetween(double from, double to) const {
-    const auto heard = server_->recorder.FirstSoundAfter(from, kAudible);
+  // Whether a sound was heard on the output between the two times.
+  bool HeardBetween(double from, double to, size_t sink = 0) const {
+    const auto heard = server_->Recorder(sink).FirstSoundAfter(from, kAudible);
     return heard && *heard < to;
   }
 
   static inline PrivateSoundServer* server_ = nullptr;
   QTemporaryDir dir_;
   // The output module from the build; programs find it next to themselves.
-  MediaPlayer player_{nullptr, [] { return MakeQtAudioOutput(QStringLiteral(HORORO_AUDIO_MODULE)); }};
+  MediaPlayer player_{nullptr, [] { return MakeModuleAudioOutput(QStringLiteral(HORORO_AUDIO_MODULE)); }};
   std::vector<NotifyValue> notes_;
   std::vector<double> noteTimes_;
 };
@@ -218,6 +166,74 @@ TEST_F(SoundServerTest, AFileChangedSinceItWasPlayedIsReadAfresh) {
   EXPECT_EQ(notes_.back(), NV::nvSuccessful);
   QTest::qWait(100);
   EXPECT_FALSE(HeardBetween(call, NowMs())) << "the old sound was played from memory";
+}
+
+// The server crashes while the music plays and comes back on the same socket, after
+// a few seconds or at once: the music loop goes on meanwhile (its plays end as they
+// would have, in silence) and is heard again by itself, and the game is never told of
+// a failure.
+TEST_F(SoundServerTest, TheMusicIsHeardAgainByItselfAfterTheServerRestarts) {
+  struct Case {
+    const char* what;
+    int outageMs;
+  };
+  const std::vector<Case> cases = {{"back after several seconds", 4000}, {"a quick restart", 300}};
+  // The music by its bare name in the working folder, as the games have it; shorter
+  // than the long outage, so that the loop plays it again while the server is away.
+  const testing::WorkingFolder folder(dir_.path());
+  ASSERT_TRUE(folder.IsSet());
+  ASSERT_TRUE(WriteFile(MusicLoop::kMusic, Wave(1500, 1, 22050, 16, true)));
+  MusicLoop loop(player_);
+  QTimer timer;  // the game's music timer
+  timer.setInterval(200);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    try {
+      loop.Tick(true);
+    } catch (const Error& e) {
+      ADD_FAILURE() << "the music loop reported: " << e.what();
+    }
+  });
+  loop.OpenMusic();
+  timer.start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double from = NowMs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HeardBetween(from, NowMs()); }, 10000)) << "no music before the crash";
+
+    server_->Kill();
+    const size_t notesBefore = notes_.size();
+    QTest::qWait(c.outageMs);
+    const size_t endsWhileAway = std::count(notes_.begin() + notesBefore, notes_.end(), NV::nvSuccessful);
+    ASSERT_TRUE(server_->Start()) << "the server did not come back";
+    const double back = server_->StartedAt();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HeardBetween(back, NowMs()); }, 15000)) << "the music never came back";
+    if (c.outageMs > 1500) {
+      EXPECT_GE(endsWhileAway, 1u) << "the loop went on while the server was away";
+    }
+  }
+  timer.stop();
+  player_.Stop();
+  WaitForNote(notes_.size() + 1, 1000);
+  EXPECT_EQ(std::count(notes_.begin(), notes_.end(), NV::nvFailure), 0) << "a play was reported as failed";
+}
+
+// The desktop's default output changes while the program runs (headphones come): the
+// next sound goes to the new default, and nothing of it to the old one.
+TEST_F(SoundServerTest, TheNextSoundGoesToTheNewDefaultOutput) {
+  ASSERT_TRUE(WriteFile(File("cue.wav"), Wave(400, 1, 22050, 16, true)));
+  for (size_t sink : {size_t{0}, size_t{1}, size_t{0}}) {
+    SCOPED_TRACE(sink);
+    ASSERT_TRUE(server_->SetDefaultSink(sink == 0 ? "hororo_test" : "hororo_other"));
+    const size_t count = notes_.size();
+    const double call = NowMs();
+    player_.OpenAndPlay(File("cue.wav"));
+    ASSERT_TRUE(WaitForNote(count + 1)) << "the end was never reported";
+    EXPECT_EQ(notes_.back(), NV::nvSuccessful);
+    const double ended = NowMs();
+    EXPECT_TRUE(HeardBetween(call, ended, sink)) << "not heard on the default output";
+    EXPECT_FALSE(HeardBetween(call, ended + 200, 1 - sink)) << "heard on the output that is no longer the default";
+  }
 }
 
 }  // namespace
