@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <utility>
 
-#include "common/accessibility.h"
-#include "common/feedback_cue.h"
-#include "common/picture_box.h"
-#include "common/program.h"
+#include "common/forms/accessibility.h"
+#include "common/sound/feedback_cue.h"
+#include "common/forms/picture_box.h"
+#include "common/forms/program.h"
 
 namespace hororo::baseball {
 

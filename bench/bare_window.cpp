@@ -5,8 +5,8 @@
 // every program against it.
 #include <memory>
 
-#include "common/forms.h"
-#include "common/program.h"
+#include "common/forms/forms.h"
+#include "common/forms/program.h"
 
 int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("ベンチ"));

@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "bench/monitor_recorder.h"
-#include "common/media_player.h"
-#include "common/program.h"
-#include "common/wave_file.h"
+#include "common/sound/media_player.h"
+#include "common/forms/program.h"
+#include "common/sound/wave_file.h"
 
 namespace {
 

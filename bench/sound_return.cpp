@@ -30,10 +30,10 @@
 
 #include "bench/monitor_recorder.h"
 #include "bench/private_sound_server.h"
-#include "common/error.h"
-#include "common/media_player.h"
-#include "common/music_loop.h"
-#include "common/program.h"
+#include "common/core/error.h"
+#include "common/sound/media_player.h"
+#include "common/sound/music_loop.h"
+#include "common/forms/program.h"
 #include "common/testing/wave_builder.h"
 
 namespace {

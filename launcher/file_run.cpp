@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/error.h"
+#include "common/core/error.h"
 
 namespace hororo::launcher {
 

@@ -3,8 +3,8 @@
 #include <QRadioButton>
 #include <array>
 
-#include "common/desktop_input.h"
-#include "common/forms.h"
+#include "common/forms/desktop_input.h"
+#include "common/forms/forms.h"
 
 class QFrame;
 class QLabel;

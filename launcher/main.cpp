@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "launcher/launch_menu.h"
-#include "common/program.h"
+#include "common/forms/program.h"
 
 int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("ホロロ起動メニュー"));

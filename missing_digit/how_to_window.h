@@ -2,7 +2,7 @@
 // The how-to window of pokkeri: the instructions as a list of lines and a button
 // that hides the window again. It is made at start, stays hidden, and the puzzle
 // window's やりかた button shows it beside the puzzle.
-#include "common/forms.h"
+#include "common/forms/forms.h"
 
 class QListWidget;
 class QPushButton;

@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <string>
 
-#include "common/accessibility.h"
-#include "common/feedback_cue.h"
-#include "common/picture_box.h"
-#include "common/program.h"
-#include "common/touch_keyboard.h"
+#include "common/forms/accessibility.h"
+#include "common/sound/feedback_cue.h"
+#include "common/forms/picture_box.h"
+#include "common/forms/program.h"
+#include "common/forms/touch_keyboard.h"
 #include "missing_digit/how_to_window.h"
 
 namespace hororo::missing_digit {

@@ -226,9 +226,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Loaded at run time, never linked:
 set(HORORO_RUNTIME_DEPENDS
-  # the fonts the windows ask for (common/program.cpp maps the Windows names onto them)
+  # the fonts the windows ask for (common/forms/program.cpp maps the Windows names onto them)
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-  # Qt's own texts in Japanese (common/translations.cpp)
+  # Qt's own texts in Japanese (common/forms/translations.cpp)
   qt6-translations-l10n)
 # The sound route needs nothing more: the sound module links the PulseAudio client
 # library, which dpkg-shlibdeps finds, and that talks to PulseAudio or PipeWire's

@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <utility>
 
-#include "common/accessibility.h"
-#include "common/help_button.h"
-#include "common/program.h"
+#include "common/forms/accessibility.h"
+#include "common/help/help_button.h"
+#include "common/forms/program.h"
 #include "smile_grid/face_pictures.h"
 
 namespace hororo::smile_grid {

@@ -1,7 +1,7 @@
 // kobaru: the pair-moving stone game.
 #include <memory>
 
-#include "common/program.h"
+#include "common/forms/program.h"
 #include "stones/stone_window.h"
 
 int main(int argc, char** argv) {

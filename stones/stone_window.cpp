@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "common/accessibility.h"
-#include "common/help_button.h"
-#include "common/program.h"
+#include "common/forms/accessibility.h"
+#include "common/help/help_button.h"
+#include "common/forms/program.h"
 
 namespace hororo::stones {
 

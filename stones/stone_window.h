@@ -6,9 +6,9 @@
 #include <QString>
 #include <array>
 
-#include "common/forms.h"
-#include "common/media_player.h"
-#include "common/music_option.h"
+#include "common/forms/forms.h"
+#include "common/sound/media_player.h"
+#include "common/sound/music_option.h"
 #include "stones/model/stone_row.h"
 
 class QCheckBox;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/number_text.h"
+#include "common/core/number_text.h"
 
 namespace hororo::baseball {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "baseball/model/score_table.h"
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 #include "common/testing/fuzz_input.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "baseball/model/score_table.h"
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 #include "common/testing/scripted_random.h"
 
 namespace hororo::baseball {

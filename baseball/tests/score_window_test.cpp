@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "common/picture_box.h"
+#include "common/forms/picture_box.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"

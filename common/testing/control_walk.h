@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "common/desktop_input.h"
-#include "common/forms.h"
-#include "common/picture_box.h"
+#include "common/forms/desktop_input.h"
+#include "common/forms/forms.h"
+#include "common/forms/picture_box.h"
 #include "common/testing/mouse.h"
 #include "common/testing/qt_print.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/media_player.h"
+#include "common/sound/media_player.h"
 
 namespace hororo::testing {
 

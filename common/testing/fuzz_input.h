@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 
 // Stops the fuzz run with the failed invariant; libFuzzer keeps the input as a crash.
 #define FUZZ_CHECK(cond)                                                                \

@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "common/message_box.h"
+#include "common/forms/message_box.h"
 
 namespace hororo::testing {
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <tuple>
 
-#include "common/forms.h"
+#include "common/forms/forms.h"
 #include "common/testing/qt_print.h"
 
 namespace hororo::testing {

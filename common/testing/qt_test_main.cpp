@@ -1,7 +1,7 @@
 // GoogleTest main for tests that need the application object: runs headless.
 #include <gtest/gtest.h>
 
-#include "common/program.h"
+#include "common/forms/program.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

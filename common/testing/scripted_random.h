@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 
 namespace hororo::testing {
 

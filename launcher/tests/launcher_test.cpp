@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/error.h"
+#include "common/core/error.h"
 #include "launcher/file_run.h"
 #include "launcher/launch_menu.h"
 #include "common/testing/fixed_texts.h"

@@ -1,6 +1,6 @@
 #include "missing_digit/model/puzzle.h"
 
-#include "common/number_text.h"
+#include "common/core/number_text.h"
 
 namespace hororo::missing_digit {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 
 namespace hororo::missing_digit {
 

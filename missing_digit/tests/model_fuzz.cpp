@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "common/error.h"
+#include "common/core/error.h"
 #include "common/testing/fuzz_input.h"
 #include "missing_digit/model/puzzle.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/error.h"
+#include "common/core/error.h"
 #include "common/testing/scripted_random.h"
 #include "missing_digit/model/puzzle.h"
 

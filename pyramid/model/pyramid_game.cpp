@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/error.h"
+#include "common/core/error.h"
 
 namespace hororo::pyramid {
 

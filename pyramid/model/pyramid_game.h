@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 
 namespace hororo::pyramid {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/error.h"
+#include "common/core/error.h"
 #include "common/testing/fuzz_input.h"
 #include "pyramid/model/pyramid_game.h"
 

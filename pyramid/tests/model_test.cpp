@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pyramid/tests/deal_script.h"
-#include "common/error.h"
+#include "common/core/error.h"
 #include "pyramid/model/pyramid_game.h"
 #include "common/testing/scripted_random.h"
 

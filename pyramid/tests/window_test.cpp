@@ -20,9 +20,9 @@
 #include <memory>
 #include <ostream>
 
-#include "pyramid/card_table_form.h"
+#include "pyramid/card_table_window.h"
 #include "pyramid/tests/deal_script.h"
-#include "common/message_box.h"
+#include "common/forms/message_box.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
@@ -32,8 +32,8 @@
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
 #include "common/testing/mouse.h"
-#include "pyramid/problem_dialog_form.h"
-#include "common/program.h"
+#include "pyramid/problem_dialog_window.h"
+#include "common/forms/program.h"
 #include "common/testing/scripted_random.h"
 
 

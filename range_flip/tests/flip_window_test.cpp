@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "common/help_viewer.h"
+#include "common/help/help_viewer.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"

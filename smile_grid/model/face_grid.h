@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "common/random_source.h"
+#include "common/core/random_source.h"
 
 namespace hororo::smile_grid {
 

@@ -29,8 +29,8 @@
 #include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
-#include "common/help_viewer.h"
-#include "common/program.h"
+#include "common/help/help_viewer.h"
+#include "common/forms/program.h"
 
 namespace hororo::stones {
 namespace {

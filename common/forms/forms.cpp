@@ -1,0 +1,204 @@
+#include "common/forms/forms.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/forms/desktop_input.h"
+
+namespace hororo {
+
+QFont MakeFont(const QString& family, int pixels, bool bold) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+Form::Form(QWidget* owner) : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags{}) {}
+
+void Form::SetupWindow(const QString& caption, int clientWidth, int clientHeight, const QFont& font,
+                       const QColor& face) {
+  setWindowTitle(caption);
+  setFont(font);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, face);
+  pal.setColor(QPalette::Button, colors::kBtnFace);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  resize(clientWidth, clientHeight);
+}
+
+void Form::ShowModeless() { BringToFront(this); }
+
+void BringToFront(QWidget* window) {
+  // On a Wayland desktop a program cannot raise or activate its own window: the
+  // compositor only does so for an activation token that it hands out for the
+  // user's last input, and raise() and activateWindow() do nothing there. A window
+  // that is mapped anew is placed on top and given the focus like any window that
+  // opens, so one that is shown but not active is hidden and shown again.
+  if (window->isVisible() && !window->isActiveWindow() && QGuiApplication::platformName().startsWith(u"wayland"))
+    window->hide();
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+bool Form::event(QEvent* event) {
+  const bool result = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
+  return result;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && Application::MainForm() == this) QCoreApplication::quit();
+}
+
+void PressButton::mousePressEvent(QMouseEvent* event) {
+  // The button takes the pressed look first (left button only), as a push button
+  // does; every button's press is answered, and none is passed on to the parent.
+  QPushButton::mousePressEvent(event);
+  event->accept();
+  emit mouseDown(event->button());
+}
+
+Shape::Shape(QWidget* parent, const QColor& brush) : QWidget(parent), brush_(brush) {}
+
+void Shape::SetBrushColor(const QColor& color) {
+  if (color == brush_) return;
+  brush_ = color;
+  update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(colors::kBlack, 1));
+  painter.setBrush(brush_);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
+                       const QStringList& items, const QFont& font)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+  Place(this, name, x, y, w, h);
+  setFont(font);
+  // The items start under the caption and leave a 4-pixel bottom edge.
+  const int top = font.pixelSize() + 6;
+  const int itemHeight = (h - top - 4) / static_cast<int>(items.size());
+  for (int i = 0; i < items.size(); ++i) {
+    auto* item = Place(new RadioItem(items[i], this), name + QStringLiteral("Item%1").arg(i), 8, top + i * itemHeight,
+                       w - 12, itemHeight);
+    item->setFont(font);
+    buttons_->addButton(item, i);
+    items_.push_back(item);
+  }
+  items_.front()->setChecked(true);
+  connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::ItemClicked);
+}
+
+int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) { items_.at(index)->setChecked(true); }
+
+void RadioGroup::SetTextColor(const QColor& color) {
+  // WindowText only: the items inherit it for their texts, while the marks are
+  // drawn from the Base and Text roles, which stay as they are.
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, color);
+  setPalette(pal);
+}
+
+void SetFaceColor(QWidget* widget, const QColor& color) {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::Window, color);
+  widget->setPalette(pal);
+  widget->setAutoFillBackground(true);
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::WindowText, color);
+  pal.setColor(QPalette::Text, color);
+  pal.setColor(QPalette::ButtonText, color);
+  widget->setPalette(pal);
+}
+
+void SetNoTabStop(QWidget* widget) { widget->setFocusPolicy(Qt::ClickFocus); }
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, const QString& text, const QFont& font,
+                  const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setFont(font);
+  SetTextColor(label, color);
+  label->move(x, y);
+  label->adjustSize();  // labels size themselves to their text
+  return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
+                  const QFont& font, const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setFont(font);
+  SetTextColor(label, color);
+  label->setGeometry(x, y, w, h);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, int x, int y, int w, int h, const QFont& font,
+                    const QString& text, bool readOnly, const QColor& color) {
+  // The text is set after the font: a text given to the constructor would be laid
+  // out at once in the inherited font, loading faces the box never uses.
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setFont(font);
+  edit->setText(text);
+  edit->setReadOnly(readOnly);
+  SetTextColor(edit, color);
+  edit->setGeometry(x, y, w, h);
+  edit->setTextMargins(0, 0, 0, 0);
+  edit->setCursorPosition(0);
+  return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
+                        const QFont& font) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setFont(font);
+  button->setGeometry(x, y, w, h);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
+                        const QFont& font, bool checked) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setFont(font);
+  box->setChecked(checked);
+  box->setGeometry(x, y, w, h);
+  return box;
+}
+
+QFrame* MakePanel(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  return Place(panel, name, x, y, w, h);
+}
+
+}  // namespace hororo

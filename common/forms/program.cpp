@@ -1,0 +1,176 @@
+#include "common/forms/program.h"
+
+#include <QFont>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+#include "common/forms/accessibility.h"
+#include "common/forms/desktop_input.h"
+#include "common/core/error.h"
+#include "common/forms/focus_mark_style.h"
+#include "common/forms/forms.h"
+#include "common/forms/message_box.h"
+#include "common/forms/translations.h"
+
+namespace hororo {
+
+namespace {
+QString& TitleStore() {
+  static QString title;
+  return title;
+}
+QString& HelpFileStore() {
+  static QString help;
+  return help;
+}
+QWidget*& MainFormStore() {
+  static QWidget* form = nullptr;
+  return form;
+}
+}  // namespace
+
+QString AppTitle() { return TitleStore(); }
+
+void SetAppTitle(const QString& title) {
+  TitleStore() = title;
+  // The application name is what the desktop shows for the program. The display
+  // name stays unset: Qt would otherwise append it to every window caption.
+  QCoreApplication::setApplicationName(title);
+}
+
+QString AppHelpFile() { return HelpFileStore(); }
+void SetAppHelpFile(const QString& name) { HelpFileStore() = name; }
+
+void RegisterFontSubstitutes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Both gothic names draw in IPA P Gothic. IPA Gothic, the fixed-pitch face, draws
+  // the ASCII zero with a slash through it (the face the windows name has a plain one),
+  // which would stand out in the number boxes of sums for young children; IPA P
+  // Gothic has the same kana and kanji and a plain zero. The Latin letters, digits
+  // and kana of "ＭＳ ゴシック" are then proportional.
+  const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+  const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho")};
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
+  QFont::insertSubstitutions(QStringLiteral("MS Mincho"), mincho);
+  // Tahoma's Japanese text falls back to the IPA gothic faces.
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic")});
+}
+
+Application::Application(int& argc, char** argv, const QString& title) : QApplication(argc, argv) {
+  // Fusion, with a focus mark that shows on the coloured panels too.
+  setStyle(new FocusMarkStyle);
+  // Enter on buttons and the arrows through radio groups as on the games' desktop,
+  // and the roles a screen reader needs for the pictures.
+  InstallDesktopKeys(*this);
+  InstallAccessibleRoles();
+  RegisterFontSubstitutes();
+  // The pack's own face is the default too, at the platform's size: message boxes
+  // then show their Japanese texts in it, and a control that lays out text before
+  // it gets its own font (a line edit does in its constructor) loads no other face.
+  QFont face = font();
+  face.setFamily(fonts::kPGothic);
+  setFont(face);
+  SetAppTitle(title);
+  setQuitOnLastWindowClosed(false);
+  InstallQtTranslations();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportException(std::current_exception());
+    return false;
+  }
+}
+
+void Application::SetMainForm(QWidget* form) { MainFormStore() = form; }
+QWidget* Application::MainForm() { return MainFormStore(); }
+
+int RunMainForm(QWidget& mainForm) {
+  Application::SetMainForm(&mainForm);
+  mainForm.show();
+  const int result = QApplication::exec();
+  Application::SetMainForm(nullptr);
+  return result;
+}
+
+namespace detail {
+namespace {
+int g_handlerDepth = 0;
+std::vector<std::exception_ptr>& PutAside() {
+  static std::vector<std::exception_ptr> errors;
+  return errors;
+}
+QString MessageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return {};
+  }
+}
+}  // namespace
+
+HandlerScope::HandlerScope() { ++g_handlerDepth; }
+
+HandlerScope::~HandlerScope() {
+  if (--g_handlerDepth > 0) return;
+  ShowPutAsideErrors();
+}
+
+void ShowPutAsideErrors() noexcept {
+  // The boxes shown here go through the message box, which calls this again: that
+  // call returns at once, and this loop keeps the order. The boxes are modal:
+  // other handlers may run (and put errors aside) while one shows; their errors
+  // follow in the same loop.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  while (!PutAside().empty()) {
+    const std::exception_ptr error = PutAside().front();
+    PutAside().erase(PutAside().begin());
+    ReportException(error);
+  }
+  showing = false;
+}
+
+void DeferError(std::exception_ptr error) noexcept {
+  if (g_handlerDepth == 0) {
+    ReportException(error);
+    return;
+  }
+  try {
+    auto& errors = PutAside();
+    const QString message = MessageOf(error);
+    for (const std::exception_ptr& other : errors)
+      if (MessageOf(other) == message) return;
+    errors.push_back(error);
+  } catch (...) {
+  }
+}
+}  // namespace detail
+
+void ReportException(std::exception_ptr error) noexcept {
+  try {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      ShowErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+      ShowErrorBox(QStringLiteral("不明なエラーが起きました"));
+    }
+  } catch (...) {
+    // Nothing sensible is left to do when the error box itself fails.
+  }
+}
+
+}  // namespace hororo

@@ -1,0 +1,249 @@
+// The standard error box, the guard around handlers, the main-window rule and picture boxes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "common/core/error.h"
+#include "common/forms/forms.h"
+#include "common/forms/message_box.h"
+#include "common/forms/picture_box.h"
+#include "common/forms/program.h"
+#include "common/testing/message_box_recorder.h"
+#include "common/testing/mouse.h"
+
+namespace hororo {
+namespace {
+
+using testing::MessageBoxRecorder;
+
+TEST(ErrorBoxText, AddsFullStopOnlyAfterCharactersAboveIt) {
+  const std::vector<std::pair<QString, QString>> cases = {{"abc", "abc."},
+                                                          {"abc.", "abc."},
+                                                          {"abc ", "abc "},
+                                                          {"ok!", "ok!"},
+                                                          {"(x)", "(x)"},
+                                                          {"", ""},
+                                                          {"'a' は整数ではありません", "'a' は整数ではありません."},
+                                                          {"line/", "line/."},
+                                                          {"x-", "x-"},
+                                                          {"x,", "x,"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(ErrorBoxText(in), out) << in.toStdString();
+}
+
+TEST(Guard, ErrorInAClickHandlerShowsTheBoxAndTheProgramGoesOn) {
+  MessageBoxRecorder boxes;
+  SetAppTitle(QStringLiteral("ずなくり"));
+  QPushButton button;
+  int before = 0, after = 0;
+  QObject::connect(&button, &QPushButton::clicked, &button, Guard([&] {
+    ++before;
+    throw Error("'x' は整数ではありません");
+    ++after;
+  }));
+  button.click();
+  button.click();
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 0);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  const auto& box = boxes.Boxes()[0];
+  EXPECT_EQ(box.title, QStringLiteral("ずなくり"));
+  EXPECT_EQ(box.text, QStringLiteral("'x' は整数ではありません."));
+  EXPECT_EQ(box.icon, MessageBoxRequest::Icon::Error);
+  EXPECT_EQ(box.buttons, QStringList{"OK"});
+}
+
+TEST(Guard, ErrorInATimerHandlerIsShownToo) {
+  MessageBoxRecorder boxes;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &timer, Guard([] { throw Error("timer failed."); }));
+  timer.start(1);
+  QTRY_COMPARE(boxes.Boxes().size(), size_t{1});
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("timer failed."));
+}
+
+TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
+  MessageBoxRecorder boxes;
+  QPushButton button;
+  const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
+  QObject::connect(&button, &QPushButton::clicked, &button, Guard([&] {
+    fail("a.bmp を開けません");
+    fail("b.wav を開けません");
+    fail("a.bmp を開けません");  // the same as one still waiting: no second box
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"));
+    fail("a.bmp を開けません");  // after the question: a box of its own
+    fail("c.jpg を開けません");
+    throw Error("'x' は整数ではありません");
+  }));
+  button.click();
+  std::vector<QString> texts;
+  for (const MessageBoxRequest& box : boxes.Boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<QString>{"a.bmp を開けません.", "b.wav を開けません.", "もういちど？",
+                                         "a.bmp を開けません.", "c.jpg を開けません.", "'x' は整数ではありません."}));
+
+  // Outside a handler a failed step is shown at once.
+  boxes.Clear();
+  fail("d.wav を開けません");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("d.wav を開けません."));
+}
+
+class ThrowingForm : public Form {
+ public:
+  int activations = 0;
+  bool createdFully = false;
+  void FormCreate() override {
+    throw Error("create failed");
+    createdFully = true;
+  }
+  void FormActivate() override {
+    ++activations;
+    throw Error("activate failed");
+  }
+};
+
+TEST(Form, CreationAndActivationRunGuarded) {
+  MessageBoxRecorder boxes;
+  auto* form = CreateForm<ThrowingForm>();
+  EXPECT_FALSE(form->createdFully);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("create failed."));
+  form->show();
+  QApplication::setActiveWindow(form);
+  QTRY_VERIFY(form->activations >= 1);
+  EXPECT_GE(boxes.Boxes().size(), 2u);
+  delete form;
+}
+
+TEST(Form, ClosingTheMainWindowEndsTheEventLoopWhileAnotherWindowIsOpen) {
+  Form main;
+  Form other;
+  main.SetupWindow(QStringLiteral("メイン Ver 2.00"), 300, 200, MakeFont(fonts::kPGothic, 12));
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("メイン Ver 2.00"));
+  EXPECT_EQ(main.size(), QSize(300, 200));
+  Application::SetMainForm(&main);
+  main.show();
+  other.show();
+  QTimer::singleShot(0, &main, [&] { main.close(); });
+  QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // safety net
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  Application::SetMainForm(nullptr);
+}
+
+TEST(Fonts, WindowsNamesMapOntoInstalledFaces) {
+  RegisterFontSubstitutes();
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kPGothic, 12)).family(), QStringLiteral("IPAPGothic"));
+  // Not IPAGothic, whose ASCII zero has a slash through it.
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kGothic, 12)).family(), QStringLiteral("IPAPGothic"));
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kMincho, 12)).family(), QStringLiteral("IPAMincho"));
+  EXPECT_EQ(QFontInfo(MakeFont(fonts::kTahoma, 12)).family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(MakeFont(fonts::kTahoma, 27).pixelSize(), 27);
+}
+
+class PictureBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir_.filePath("red.bmp"), "BMP"));
+    ASSERT_TRUE(image.save(dir_.filePath("red.jpg"), "JPG"));
+    QFile junk(dir_.filePath("junk.jpg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PictureBoxTest, LoadsAtItsOwnSizeAndCopies) {
+  PictureBox box(nullptr, 0, 0, 55, 65);
+  box.LoadFromFile(dir_.filePath("red.bmp"));
+  EXPECT_EQ(box.Picture().size(), QSize(20, 10));
+  box.LoadFromFile(dir_.filePath("red.jpg"));
+  EXPECT_EQ(box.size(), QSize(55, 65));
+  PictureBox other;
+  other.CopyFrom(box);
+  EXPECT_EQ(other.Picture().size(), QSize(20, 10));
+  // Drawn from the top-left corner without stretching: the rest of the box stays empty.
+  box.show();
+  const QImage shot = box.grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(5, 5)).red() > 200, true);
+}
+
+TEST_F(PictureBoxTest, MissingOrBrokenFileRaisesAnErrorNamingItAndLeavesTheBoxEmpty) {
+  PictureBox box;
+  for (const QString& name : {QStringLiteral("nothere.jpg"), QStringLiteral("junk.jpg")}) {
+    box.LoadFromFile(dir_.filePath("red.bmp"));
+    try {
+      box.LoadFromFile(dir_.filePath(name));
+      ADD_FAILURE() << "loaded " << name.toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(name)) << e.what();
+    }
+    EXPECT_TRUE(box.Picture().isNull()) << "the picture before stays on show after " << name.toStdString();
+    EXPECT_TRUE(box.FileName().isEmpty());
+  }
+}
+
+TEST(PictureBoxClicks, DoubleClickIsOneClickThenOneDoubleClick) {
+  PictureBox box(nullptr, 0, 0, 55, 65);
+  box.show();
+  int clicks = 0, doubles = 0;
+  QObject::connect(&box, &PictureBox::clicked, [&] { ++clicks; });
+  QObject::connect(&box, &PictureBox::doubleClicked, [&] { ++doubles; });
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 1);
+  testing::DoubleClick(&box, QPoint(10, 10));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(doubles, 1);
+  QTest::mouseClick(&box, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 2);
+  // A release outside the box is no click.
+  QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(80, 80));
+  EXPECT_EQ(clicks, 2);
+}
+
+// The items sit one under another inside the frame, below the caption; a click on an
+// item is reported even when it is the chosen one, and only a click changes the choice.
+TEST(RadioGroup, ItemsShareTheFrameAndEveryClickIsReported) {
+  QWidget window;
+  window.resize(300, 300);
+  RadioGroup group(&window, QStringLiteral("RadioGroup2"), 10, 20, 145, 106, QStringLiteral("虫くいの数"),
+                   {QStringLiteral("１ こ"), QStringLiteral("２ こ"), QStringLiteral("３ こ")},
+                   MakeFont(fonts::kPGothic, 19));
+  group.SetTextColor(colors::kWhite);
+  window.show();
+  ASSERT_EQ(group.Count(), 3);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  int previousBottom = 19 + 6;
+  for (int i = 0; i < group.Count(); ++i) {
+    QRadioButton* item = group.Item(i);
+    EXPECT_EQ(item->objectName(), QStringLiteral("RadioGroup2Item%1").arg(i));
+    EXPECT_TRUE(group.rect().contains(item->geometry())) << i;
+    EXPECT_GE(item->y(), previousBottom) << i;
+    previousBottom = item->geometry().bottom() + 1;
+    // White text, and the chosen item's dot still differs from its mark.
+    EXPECT_EQ(item->palette().color(QPalette::WindowText), colors::kWhite);
+    EXPECT_NE(item->palette().color(QPalette::Text), item->palette().color(QPalette::Base));
+  }
+
+  std::vector<int> clicks;
+  QObject::connect(&group, &RadioGroup::ItemClicked, [&](int index) { clicks.push_back(index); });
+  for (int i : {0, 2, 2}) QTest::mouseClick(group.Item(i), Qt::LeftButton, {}, QPoint(8, group.Item(i)->height() / 2));
+  EXPECT_EQ(clicks, (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(group.ItemIndex(), 2);
+  group.SetItemIndex(1);
+  EXPECT_EQ(group.ItemIndex(), 1);
+  EXPECT_EQ(clicks.size(), 3u);
+}
+
+}  // namespace
+}  // namespace hororo
