@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/pulse_client.h"
+
 namespace hororo::bench {
 
 inline double NowMs() {
@@ -32,42 +34,18 @@ inline double NowMs() {
   return ts.tv_sec * 1000.0 + ts.tv_nsec / 1.0e6;
 }
 
-class MonitorRecorder {
+class MonitorRecorder : public PulseClient {
  public:
   static constexpr int kRate = 48000;
 
   MonitorRecorder() = default;
-  ~MonitorRecorder() { Stop(); }
-  MonitorRecorder(const MonitorRecorder&) = delete;
-  MonitorRecorder& operator=(const MonitorRecorder&) = delete;
+  ~MonitorRecorder() override { Stop(); }
 
   // Starts recording `source` (e.g. "bench.monitor") on the server that PULSE_SERVER
   // (or the usual places) names; false when it cannot be recorded.
   bool Start(const std::string& source) {
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_) return false;
-    pa_threaded_mainloop_lock(loop_);
-    bool ok = Open(source);
-    pa_threaded_mainloop_unlock(loop_);
-    if (ok) ok = pa_threaded_mainloop_start(loop_) == 0;
-    if (ok) {
-      pa_threaded_mainloop_lock(loop_);
-      // Until the stream records or something fails (the callbacks signal every change).
-      ok = false;
-      while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
-        if (pa_context_get_state(context_) == PA_CONTEXT_READY) {
-          if (!stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) break;
-          if (pa_stream_get_state(stream_) == PA_STREAM_READY) {
-            ok = true;
-            break;
-          }
-        }
-        pa_threaded_mainloop_wait(loop_);
-      }
-      pa_threaded_mainloop_unlock(loop_);
-    }
-    if (!ok) Stop();
-    return ok;
+    source_ = source;
+    return Connect("hororo monitor recorder", true);
   }
 
   // Waits until the recording has run for `ms` (so that its time base has settled);
@@ -85,27 +63,7 @@ class MonitorRecorder {
   }
 
   // Ends the recording; what was recorded stays.
-  void Stop() {
-    if (!loop_) return;
-    pa_threaded_mainloop_lock(loop_);
-    if (stream_) {
-      pa_stream_set_read_callback(stream_, nullptr, nullptr);
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-      stream_ = nullptr;
-    }
-    if (context_) {
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
-      context_ = nullptr;
-    }
-    pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
-    loop_ = nullptr;
-  }
+  using PulseClient::Stop;
 
   // The time of the first recorded sample (NowMs time); 0 before anything arrived.
   double StartedAt() const {
@@ -145,41 +103,17 @@ class MonitorRecorder {
     return std::nullopt;
   }
 
-
  private:
-  // Under the main loop's lock: the context, then (once it is ready) the stream.
-  bool Open(const std::string& source) {
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "hororo monitor recorder");
-    if (!context_) return false;
-    source_ = source;
-    pa_context_set_state_callback(context_, &MonitorRecorder::OnContext, this);
-    return pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
-  }
-
-  static void OnContext(pa_context* context, void* self) {
-    auto* r = static_cast<MonitorRecorder*>(self);
-    const pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_READY && !r->stream_) {
-      const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
-      r->stream_ = pa_stream_new(context, "monitor", &spec, nullptr);
-      if (r->stream_) {
-        pa_stream_set_state_callback(r->stream_, &MonitorRecorder::OnStream, r);
-        pa_stream_set_read_callback(r->stream_, &MonitorRecorder::OnRead, r);
-        pa_buffer_attr attr{};
-        attr.maxlength = uint32_t(-1);
-        attr.fragsize = kRate * 2 * 2 / 1000;  // 2 ms
-        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-        if (pa_stream_connect_record(r->stream_, r->source_.c_str(), &attr, flags) < 0) {
-          pa_stream_unref(r->stream_);
-          r->stream_ = nullptr;
-        }
-      }
-    }
-    pa_threaded_mainloop_signal(r->loop_, 0);
-  }
-
-  static void OnStream(pa_stream*, void* self) {
-    pa_threaded_mainloop_signal(static_cast<MonitorRecorder*>(self)->loop_, 0);
+  // Once the context is ready: the recording stream.
+  void OnReady(pa_context* context) override {
+    pa_stream* stream = NewStream(context, "monitor", kRate);
+    if (!stream) return;
+    pa_stream_set_read_callback(stream, &MonitorRecorder::OnRead, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.fragsize = kRate * 2 * 2 / 1000;  // 2 ms
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(stream, source_.c_str(), &attr, flags) < 0) DropStream();
   }
 
   static void OnRead(pa_stream* stream, size_t, void* self) {
@@ -206,9 +140,6 @@ class MonitorRecorder {
     }
   }
 
-  pa_threaded_mainloop* loop_ = nullptr;
-  pa_context* context_ = nullptr;
-  pa_stream* stream_ = nullptr;
   std::string source_;
   mutable std::mutex mutex_;
   std::vector<int16_t> samples_;

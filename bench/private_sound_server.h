@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/monitor_recorder.h"
+#include "bench/pulse_client.h"
 
 namespace hororo::bench {
 
@@ -32,87 +33,30 @@ namespace hororo::bench {
 // server answers: a stream of silence with a few milliseconds of latency. An idle null
 // sink renders two seconds at a time, and a recording of its monitor (or a new stream)
 // may wait that long for its first data.
-class SinkKeeper {
+class SinkKeeper : public PulseClient {
  public:
-  ~SinkKeeper() { Stop(); }
+  ~SinkKeeper() override { Stop(); }
 
   bool Start(const std::string& sink) {
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_) return false;
-    pa_threaded_mainloop_lock(loop_);
     sink_ = sink;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "hororo sink keeper");
-    bool ok = context_ && pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
-    if (ok) pa_context_set_state_callback(context_, &SinkKeeper::OnContext, this);
-    pa_threaded_mainloop_unlock(loop_);
-    if (ok) ok = pa_threaded_mainloop_start(loop_) == 0;
-    if (ok) {
-      pa_threaded_mainloop_lock(loop_);
-      ok = false;
-      while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
-        if (pa_context_get_state(context_) == PA_CONTEXT_READY) {
-          if (!stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) break;
-          if (pa_stream_get_state(stream_) == PA_STREAM_READY) {
-            ok = true;
-            break;
-          }
-        }
-        pa_threaded_mainloop_wait(loop_);
-      }
-      pa_threaded_mainloop_unlock(loop_);
-    }
-    if (!ok) Stop();
-    return ok;
-  }
-
-  void Stop() {
-    if (!loop_) return;
-    pa_threaded_mainloop_lock(loop_);
-    if (stream_) {
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-      stream_ = nullptr;
-    }
-    if (context_) {
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
-      context_ = nullptr;
-    }
-    pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
-    loop_ = nullptr;
+    return Connect("hororo sink keeper", true);
   }
 
  private:
-  static void OnContext(pa_context* context, void* self) {
-    auto* k = static_cast<SinkKeeper*>(self);
-    if (pa_context_get_state(context) == PA_CONTEXT_READY && !k->stream_) {
-      const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
-      k->stream_ = pa_stream_new(context, "keeper", &spec, nullptr);
-      if (k->stream_) {
-        pa_stream_set_state_callback(k->stream_, &SinkKeeper::OnStream, k);
-        pa_stream_set_write_callback(k->stream_, &SinkKeeper::OnWrite, k);
-        pa_buffer_attr attr{};
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = 48000 * 2 * 4 / 1000;  // 4 ms
-        attr.prebuf = 0;                      // plays at once, never waits for more
-        attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(-1);
-        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-        if (pa_stream_connect_playback(k->stream_, k->sink_.c_str(), &attr, flags, nullptr, nullptr) < 0) {
-          pa_stream_unref(k->stream_);
-          k->stream_ = nullptr;
-        }
-      }
-    }
-    pa_threaded_mainloop_signal(k->loop_, 0);
+  // Once the context is ready: the stream of silence.
+  void OnReady(pa_context* context) override {
+    pa_stream* stream = NewStream(context, "keeper", 48000);
+    if (!stream) return;
+    pa_stream_set_write_callback(stream, &SinkKeeper::OnWrite, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = 48000 * 2 * 4 / 1000;  // 4 ms
+    attr.prebuf = 0;                      // plays at once, never waits for more
+    attr.minreq = uint32_t(-1);
+    attr.fragsize = uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_playback(stream, sink_.c_str(), &attr, flags, nullptr, nullptr) < 0) DropStream();
   }
-
-  static void OnStream(pa_stream*, void* self) { pa_threaded_mainloop_signal(static_cast<SinkKeeper*>(self)->loop_, 0); }
 
   static void OnWrite(pa_stream* stream, size_t bytes, void*) {
     void* buffer = nullptr;
@@ -121,9 +65,6 @@ class SinkKeeper {
     pa_stream_write(stream, buffer, bytes, nullptr, 0, PA_SEEK_RELATIVE);
   }
 
-  pa_threaded_mainloop* loop_ = nullptr;
-  pa_context* context_ = nullptr;
-  pa_stream* stream_ = nullptr;
   std::string sink_;
 };
 

@@ -30,6 +30,7 @@
 
 #include "bench/monitor_recorder.h"
 #include "bench/private_sound_server.h"
+#include "bench/pulse_client.h"
 #include "common/core/error.h"
 #include "common/sound/media_player.h"
 #include "common/sound/music_loop.h"
@@ -44,57 +45,29 @@ constexpr double kAudible = 0.01;  // of full scale: -40 dBFS
 
 // Watches the server for the program's streams (media role "game", which the pack's
 // output gives its streams) and notes when the first one appears.
-class StreamWatcher {
+class StreamWatcher : public hororo::bench::PulseClient {
  public:
-  ~StreamWatcher() { Stop(); }
+  ~StreamWatcher() override { Stop(); }
 
-  bool Start() {
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_) return false;
-    pa_threaded_mainloop_lock(loop_);
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "hororo stream watcher");
-    bool ok = context_ && pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
-    if (ok) pa_context_set_state_callback(context_, &StreamWatcher::OnContext, this);
-    pa_threaded_mainloop_unlock(loop_);
-    ok = ok && pa_threaded_mainloop_start(loop_) == 0;
-    if (!ok) Stop();
-    return ok;
-  }
+  // Returns as soon as the connection is under way: the watch begins once it is ready.
+  bool Start() { return Connect("hororo stream watcher", false); }
 
   // When the first of the program's streams appeared (NowMs time), or 0. A stream that
   // was there before the watch began counts from the moment the watch began.
   double SeenAt() {
-    if (!loop_) return 0;
-    pa_threaded_mainloop_lock(loop_);
+    if (!Loop()) return 0;
+    pa_threaded_mainloop_lock(Loop());
     const double seen = seenAt_;
-    pa_threaded_mainloop_unlock(loop_);
+    pa_threaded_mainloop_unlock(Loop());
     return seen;
   }
 
-  void Stop() {
-    if (!loop_) return;
-    pa_threaded_mainloop_lock(loop_);
-    if (context_) {
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
-      context_ = nullptr;
-    }
-    pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
-    loop_ = nullptr;
-  }
-
  private:
-  static void OnContext(pa_context* context, void* self) {
-    if (pa_context_get_state(context) != PA_CONTEXT_READY) return;
-    auto* w = static_cast<StreamWatcher*>(self);
-    pa_context_set_subscribe_callback(context, &StreamWatcher::OnEvent, w);
+  void OnReady(pa_context* context) override {
+    pa_context_set_subscribe_callback(context, &StreamWatcher::OnEvent, this);
     if (pa_operation* o = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
       pa_operation_unref(o);
-    w->Look(pa_context_get_sink_input_info_list(context, &StreamWatcher::OnInfo, w));
+    Look(pa_context_get_sink_input_info_list(context, &StreamWatcher::OnInfo, this));
   }
 
   static void OnEvent(pa_context* context, pa_subscription_event_type_t event, uint32_t index, void* self) {
@@ -120,8 +93,6 @@ class StreamWatcher {
     if (w->seenAt_ == 0 && role && std::strcmp(role, "game") == 0 && !w->asked_.empty()) w->seenAt_ = w->asked_.front();
   }
 
-  pa_threaded_mainloop* loop_ = nullptr;
-  pa_context* context_ = nullptr;
   std::vector<double> asked_;  // when each open question was asked, oldest first
   double seenAt_ = 0;
 };
