@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "baseball/score_window.h"
-#include "common/forms/program.h"
 #include "common/core/random_source.h"
+#include "common/forms/program.h"
 
 int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("ﾄﾞﾘﾒﾝ"));

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "common/forms/accessibility.h"
-#include "common/sound/feedback_cue.h"
 #include "common/forms/picture_box.h"
 #include "common/forms/program.h"
+#include "common/sound/feedback_cue.h"
 
 namespace hororo::baseball {
 

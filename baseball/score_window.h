@@ -11,9 +11,9 @@
 #include <array>
 
 #include "baseball/model/score_table.h"
+#include "common/core/random_source.h"
 #include "common/forms/forms.h"
 #include "common/sound/media_player.h"
-#include "common/core/random_source.h"
 
 class QFrame;
 class QLineEdit;

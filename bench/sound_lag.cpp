@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "bench/monitor_recorder.h"
-#include "common/sound/media_player.h"
 #include "common/forms/program.h"
+#include "common/sound/media_player.h"
 #include "common/sound/wave_file.h"
 
 namespace {

@@ -32,9 +32,9 @@
 #include "bench/private_sound_server.h"
 #include "bench/pulse_client.h"
 #include "common/core/error.h"
+#include "common/forms/program.h"
 #include "common/sound/media_player.h"
 #include "common/sound/music_loop.h"
-#include "common/forms/program.h"
 #include "common/testing/wave_builder.h"
 
 namespace {

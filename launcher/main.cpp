@@ -1,8 +1,8 @@
 // The pack's launch menu.
 #include <memory>
 
-#include "launcher/launch_menu.h"
 #include "common/forms/program.h"
+#include "launcher/launch_menu.h"
 
 int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("ホロロ起動メニュー"));

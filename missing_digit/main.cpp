@@ -1,8 +1,8 @@
 // pokkeri: the missing-digit arithmetic puzzle.
 #include <memory>
 
-#include "common/forms/program.h"
 #include "common/core/random_source.h"
+#include "common/forms/program.h"
 #include "missing_digit/how_to_window.h"
 #include "missing_digit/puzzle_window.h"
 

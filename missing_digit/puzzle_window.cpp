@@ -10,10 +10,10 @@
 #include <string>
 
 #include "common/forms/accessibility.h"
-#include "common/sound/feedback_cue.h"
 #include "common/forms/picture_box.h"
 #include "common/forms/program.h"
 #include "common/forms/touch_keyboard.h"
+#include "common/sound/feedback_cue.h"
 #include "missing_digit/how_to_window.h"
 
 namespace hororo::missing_digit {

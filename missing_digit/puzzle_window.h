@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <array>
 
+#include "common/core/random_source.h"
 #include "common/forms/forms.h"
 #include "common/sound/media_player.h"
-#include "common/core/random_source.h"
 #include "missing_digit/model/puzzle.h"
 
 class QFrame;

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "common/forms/accessibility.h"
-#include "common/sound/feedback_cue.h"
 #include "common/forms/message_box.h"
+#include "common/sound/feedback_cue.h"
 #include "pyramid/problem_dialog_window.h"
 #include "pyramid/rabbit_face.h"
 

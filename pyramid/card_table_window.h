@@ -6,10 +6,10 @@
 #include <QString>
 #include <array>
 
-#include "common/forms/forms.h"
-#include "common/sound/media_player.h"
-#include "common/forms/picture_box.h"
 #include "common/core/random_source.h"
+#include "common/forms/forms.h"
+#include "common/forms/picture_box.h"
+#include "common/sound/media_player.h"
 #include "pyramid/model/pyramid_game.h"
 
 class QCheckBox;

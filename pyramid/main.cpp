@@ -1,11 +1,11 @@
 // zunaku: the card-pyramid arithmetic game.
 #include <memory>
 
+#include "common/core/random_source.h"
+#include "common/forms/program.h"
 #include "pyramid/card_table_window.h"
 #include "pyramid/data_module.h"
 #include "pyramid/problem_dialog_window.h"
-#include "common/forms/program.h"
-#include "common/core/random_source.h"
 
 int main(int argc, char** argv) {
   hororo::Application app(argc, argv, QStringLiteral("ずなくり"));

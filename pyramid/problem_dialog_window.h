@@ -3,8 +3,8 @@
 // subtraction and the number the pairs must make. It writes CalcKind and Target
 // into the game; the card table deals when it is next activated.
 #include "common/forms/forms.h"
-#include "pyramid/model/pyramid_game.h"
 #include "common/forms/touch_keyboard.h"
+#include "pyramid/model/pyramid_game.h"
 
 class QLabel;
 class QLineEdit;

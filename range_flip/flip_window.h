@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <array>
 
+#include "common/core/random_source.h"
 #include "common/forms/forms.h"
 #include "common/sound/media_player.h"
 #include "common/sound/music_option.h"
-#include "common/core/random_source.h"
 #include "range_flip/model/flip_row.h"
 
 class QCheckBox;

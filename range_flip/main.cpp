@@ -1,8 +1,8 @@
 // fusaro: the range-flip game.
 #include <memory>
 
-#include "common/forms/program.h"
 #include "common/core/random_source.h"
+#include "common/forms/program.h"
 #include "range_flip/flip_window.h"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "common/forms/accessibility.h"
-#include "common/help/help_button.h"
 #include "common/forms/program.h"
+#include "common/help/help_button.h"
 #include "smile_grid/face_pictures.h"
 
 namespace hororo::smile_grid {

@@ -5,11 +5,11 @@
 #include <QString>
 #include <array>
 
+#include "common/core/random_source.h"
 #include "common/forms/forms.h"
+#include "common/forms/picture_box.h"
 #include "common/sound/media_player.h"
 #include "common/sound/music_option.h"
-#include "common/forms/picture_box.h"
-#include "common/core/random_source.h"
 #include "smile_grid/model/face_grid.h"
 
 class QCheckBox;

@@ -1,8 +1,8 @@
 // mirubo: the smile-grid game.
 #include <memory>
 
-#include "common/forms/program.h"
 #include "common/core/random_source.h"
+#include "common/forms/program.h"
 #include "smile_grid/grid_window.h"
 
 int main(int argc, char** argv) {

@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include "common/forms/accessibility.h"
-#include "common/help/help_button.h"
 #include "common/forms/program.h"
+#include "common/help/help_button.h"
 
 namespace hororo::stones {
 

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "baseball/score_window.h"
-#include "common/sound/feedback_cue.h"
+#include "common/core/random_source.h"
 #include "common/forms/picture_box.h"
 #include "common/forms/program.h"
-#include "common/core/random_source.h"
+#include "common/sound/feedback_cue.h"
 #include "common/testing/control_walk.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/message_box_recorder.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/core/error.h"
 #include "common/forms/accessibility.h"
 #include "common/forms/desktop_input.h"
-#include "common/core/error.h"
 #include "common/forms/focus_mark_style.h"
 #include "common/forms/forms.h"
 #include "common/forms/message_box.h"

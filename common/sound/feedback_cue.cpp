@@ -1,8 +1,8 @@
 #include "common/sound/feedback_cue.h"
 
-#include "common/sound/media_player.h"
 #include "common/forms/picture_box.h"
 #include "common/forms/program.h"
+#include "common/sound/media_player.h"
 
 namespace hororo {
 

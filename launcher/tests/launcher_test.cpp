@@ -12,13 +12,13 @@
 #include <QPushButton>
 
 #include "common/core/error.h"
-#include "launcher/file_run.h"
-#include "launcher/launch_menu.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/mouse.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
+#include "launcher/file_run.h"
+#include "launcher/launch_menu.h"
 
 namespace hororo::launcher {
 namespace {

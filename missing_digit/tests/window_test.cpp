@@ -23,13 +23,13 @@
 
 #include "common/forms/picture_box.h"
 #include "common/forms/program.h"
+#include "common/forms/touch_keyboard.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/scripted_random.h"
-#include "common/forms/touch_keyboard.h"
 #include "missing_digit/how_to_window.h"
 #include "missing_digit/puzzle_window.h"
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "pyramid/tests/deal_script.h"
 #include "common/core/error.h"
-#include "pyramid/model/pyramid_game.h"
 #include "common/testing/scripted_random.h"
+#include "pyramid/model/pyramid_game.h"
+#include "pyramid/tests/deal_script.h"
 
 namespace hororo::pyramid {
 namespace {

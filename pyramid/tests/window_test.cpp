@@ -20,21 +20,21 @@
 #include <memory>
 #include <ostream>
 
-#include "pyramid/card_table_window.h"
-#include "pyramid/tests/deal_script.h"
 #include "common/forms/message_box.h"
+#include "common/forms/program.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
+#include "common/testing/mouse.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/qt_print.h"
 #include "common/testing/scratch_folder.h"
-#include "common/testing/wave_builder.h"
-#include "common/testing/mouse.h"
-#include "pyramid/problem_dialog_window.h"
-#include "common/forms/program.h"
 #include "common/testing/scripted_random.h"
+#include "common/testing/wave_builder.h"
+#include "pyramid/card_table_window.h"
+#include "pyramid/problem_dialog_window.h"
+#include "pyramid/tests/deal_script.h"
 
 
 namespace hororo::pyramid {

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/help/help_viewer.h"
 #include "common/forms/program.h"
+#include "common/help/help_viewer.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/forms/program.h"
+#include "common/help/help_viewer.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
@@ -29,8 +31,6 @@
 #include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
-#include "common/help/help_viewer.h"
-#include "common/forms/program.h"
 
 namespace hororo::stones {
 namespace {

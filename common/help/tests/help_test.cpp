@@ -19,8 +19,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/help/help_viewer.h"
 #include "common/forms/message_box.h"
+#include "common/help/help_viewer.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "common/core/error.h"
+#include "common/sound/media_player.h"
+#include "common/sound/music_loop.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/scratch_folder.h"
 #include "common/testing/wave_builder.h"
-#include "common/sound/media_player.h"
-#include "common/sound/music_loop.h"
 
 namespace hororo {
 
