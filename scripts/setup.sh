@@ -34,7 +34,7 @@ package=(dpkg-dev file)
 # output's tests start (pulseaudio, with null sinks) and drive (pactl from
 # pulseaudio-utils).
 test=(
-  clang-14 libfuzzer-14-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
   "${package[@]}" lintian desktop-file-utils appstream man-db
   pulseaudio pulseaudio-utils
 )
