@@ -88,8 +88,8 @@ class PulseClient {
   // wake Connect. The caller sets its own callbacks, connects it, and calls DropStream
   // when that fails.
   pa_stream* NewStream(pa_context* context, const char* name, uint32_t rate) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, rate, 1};
-    stream_ = pa_stream_new(context, name, &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, rate, 1};
+    stream_ = pa_stream_new(context, name, &format, nullptr);
     if (stream_) pa_stream_set_state_callback(stream_, &PulseClient::OnStream, this);
     return stream_;
   }

@@ -9,8 +9,8 @@
 //
 // Prints one line per tone: "floor_ms=<milliseconds>". Exits with 1 when the server
 // cannot be reached or a tone was never heard.
-#include <pulse/simple.h>
 #include <pulse/error.h>
+#include <pulse/simple.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+  const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = uint32_t(-1);
   attr.tlength = kRate * 2 * kAheadMs / 1000;
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   attr.fragsize = uint32_t(-1);
   int error = 0;
   pa_simple* stream =
-      pa_simple_new(nullptr, "sound_floor", PA_STREAM_PLAYBACK, nullptr, "floor", &spec, nullptr, &attr, &error);
+      pa_simple_new(nullptr, "sound_floor", PA_STREAM_PLAYBACK, nullptr, "floor", &format, nullptr, &attr, &error);
   if (!stream) {
     std::fprintf(stderr, "sound_floor: no sound output (%s)\n", pa_strerror(error));
     return 1;

@@ -1,6 +1,6 @@
 #pragma once
-// Keyboard and mouse in every window of the pack, as on the desktop the games were
-// made for:
+// Keyboard and mouse in every window of the pack, as desktop users expect of push
+// buttons and radio groups:
 // - Return and the keypad's Enter on a focused push button click it, exactly as
 //   Space does. Text boxes, check boxes and radio items are left alone, and so are
 //   dialogs (message boxes), which answer Enter with their own default button.

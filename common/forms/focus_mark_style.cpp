@@ -47,7 +47,7 @@ void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   if (!(option->state & State_KeyboardFocusChange)) return;
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, false);
-  // Every other pixel, as the desktop draws its focus rectangles.
+  // Every other pixel: a dotted focus rectangle.
   QPen pen(MarkColor(*option), 1);
   pen.setDashPattern({1.0, 1.0});
   painter->setPen(pen);

@@ -4,8 +4,7 @@
 // faint tint of the highlight colour, which vanishes on the teal and olive panels
 // of the arithmetic games; here it is a dotted line in the control's own text
 // colour, which the windows already choose to stand out from the background. As in
-// Fusion (and on the desktop the games come from), the mark stays hidden until the
-// keyboard is used in the window.
+// Fusion, the mark stays hidden until the keyboard is used in the window.
 #include <QColor>
 #include <QProxyStyle>
 

@@ -66,7 +66,7 @@ void RegisterFontSubstitutes() {
 Application::Application(int& argc, char** argv, const QString& title) : QApplication(argc, argv) {
   // Fusion, with a focus mark that shows on the coloured panels too.
   setStyle(new FocusMarkStyle);
-  // Enter on buttons and the arrows through radio groups as on the games' desktop,
+  // Enter on buttons and the arrows through radio groups as desktop users expect,
   // and the roles a screen reader needs for the pictures.
   InstallDesktopKeys(*this);
   InstallAccessibleRoles();

@@ -69,9 +69,9 @@ class Source {
   explicit Source(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const WaveFormat wave = ReadWaveFormat(path, name);
-    spec_.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec_.rate = uint32_t(wave.sampleRate);
-    spec_.channels = uint8_t(wave.channels);
+    format_.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    format_.rate = uint32_t(wave.sampleRate);
+    format_.channels = uint8_t(wave.channels);
     frame_ = wave.BlockAlign();
     offset_ = wave.dataOffset;
     bytes_ = wave.dataBytes / frame_ * frame_;
@@ -83,12 +83,12 @@ class Source {
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
-  const pa_sample_spec& Spec() const { return spec_; }
+  const pa_sample_spec& Format() const { return format_; }
   qint64 Bytes() const { return bytes_; }
   qint64 LengthMs() const { return lengthMs_; }
   // Whole frames from the start of the data to the given time, and back.
-  qint64 BytesAt(qint64 ms) const { return std::clamp<qint64>(ms * spec_.rate / 1000, 0, bytes_ / frame_) * frame_; }
-  qint64 MsAt(qint64 bytes) const { return bytes / frame_ * 1000 / spec_.rate; }
+  qint64 BytesAt(qint64 ms) const { return std::clamp<qint64>(ms * format_.rate / 1000, 0, bytes_ / frame_) * frame_; }
+  qint64 MsAt(qint64 bytes) const { return bytes / frame_ * 1000 / format_.rate; }
   qint64 FrameBytes() const { return frame_; }
 
   // Reads up to `size` bytes of sound data from `at` on; fewer where the file ends
@@ -105,7 +105,7 @@ class Source {
   }
 
  private:
-  pa_sample_spec spec_{};
+  pa_sample_spec format_{};
   qint64 frame_ = 1;
   qint64 offset_ = 0;
   qint64 bytes_ = 0;
@@ -404,15 +404,15 @@ class Connection {
 
   // A stream on the default output for the play's sound from byte `from` on.
   bool MakeStream(PlayState& play, qint64 from) {
-    const pa_sample_spec& spec = play.source->Spec();
+    const pa_sample_spec& format = play.source->Format();
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
-    pa_stream* stream = pa_stream_new_with_proplist(context_, "sound", &spec, nullptr, props);
+    pa_stream* stream = pa_stream_new_with_proplist(context_, "sound", &format, nullptr, props);
     pa_proplist_free(props);
     if (!stream) return false;
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(kBufferMs * PA_USEC_PER_MSEC, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(kBufferMs * PA_USEC_PER_MSEC, &format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
@@ -466,7 +466,8 @@ class Connection {
       void* buffer = nullptr;
       size_t room = size_t(std::min(wanted, play.streamEnd - play.streamFrom - play.written));
       if (pa_stream_begin_write(stream, &buffer, &room) < 0 || !buffer) break;
-      const qint64 want = std::min<qint64>(qint64(room), play.streamEnd - play.streamFrom - play.written) / frame * frame;
+      const qint64 want =
+          std::min<qint64>(qint64(room), play.streamEnd - play.streamFrom - play.written) / frame * frame;
       const qint64 got = play.source->Read(buffer, play.streamFrom + play.written, want) / frame * frame;
       if (got <= 0) {
         pa_stream_cancel_write(stream);
@@ -479,7 +480,8 @@ class Connection {
       if (got < want) play.streamEnd = play.streamFrom + play.written;
     }
     // All handed over: the server plays it out, however short (no need to fill its buffer).
-    if (play.written >= play.streamEnd - play.streamFrom) play.drain = pa_stream_drain(stream, &Connection::OnDrained, &play);
+    if (play.written >= play.streamEnd - play.streamFrom)
+      play.drain = pa_stream_drain(stream, &Connection::OnDrained, &play);
   }
 
   static void OnDrained(pa_stream* stream, int success, void* data) {
@@ -538,7 +540,8 @@ class PulseOutput final : public AudioOutput {
     Halt();
     if (!source_) {
       // The file could not be read: this play fails at once.
-      if (onFailure) onFailure(failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_);
+      if (onFailure)
+        onFailure(failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_);
       return;
     }
     auto play = std::make_shared<PlayState>();
@@ -548,7 +551,8 @@ class PulseOutput final : public AudioOutput {
     play->restMs = source_->LengthMs() - play->fromMs;
     play->started = Clock::now();
     play->notify = [this, id = play->id](PlayEvent event) {
-      QMetaObject::invokeMethod(&context_, [this, id, event] { OnEvent(id, event); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &context_, [this, id, event] { OnEvent(id, event); }, Qt::QueuedConnection);
     };
     play_ = play;
     const qint64 from = source_->BytesAt(play->fromMs);
