@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <iterator>
 
 #include "common/forms/forms.h"
 
@@ -17,51 +18,41 @@ namespace {
 
 int Index(TouchKeyboard::Key key) { return static_cast<int>(key); }
 
-// A key's place on the number block's grid of 4 columns by 5 rows.
+// What each key is, in the order of TouchKeyboard::Key: its place on the number
+// block's grid of 4 columns by 5 rows, the key code and text it sends, its caption
+// until SetCaption replaces it, and what a screen reader calls it without a caption.
 struct Cell {
   int column, row, columns, rows;
 };
+struct KeyFacts {
+  Cell cell;
+  Qt::Key code;
+  const char16_t* text;
+  const char16_t* caption;
+  const char16_t* blankName;
+};
+constexpr KeyFacts kKeys[] = {
+    {{0, 4, 2, 1}, Qt::Key_0, u"0", u"0", u"0"},
+    {{0, 3, 1, 1}, Qt::Key_1, u"1", u"1", u"1"},
+    {{1, 3, 1, 1}, Qt::Key_2, u"2", u"2", u"2"},
+    {{2, 3, 1, 1}, Qt::Key_3, u"3", u"3", u"3"},
+    {{0, 2, 1, 1}, Qt::Key_4, u"4", u"4", u"4"},
+    {{1, 2, 1, 1}, Qt::Key_5, u"5", u"5", u"5"},
+    {{2, 2, 1, 1}, Qt::Key_6, u"6", u"6", u"6"},
+    {{0, 1, 1, 1}, Qt::Key_7, u"7", u"7", u"7"},
+    {{1, 1, 1, 1}, Qt::Key_8, u"8", u"8", u"8"},
+    {{2, 1, 1, 1}, Qt::Key_9, u"9", u"9", u"9"},
+    {{2, 4, 1, 1}, Qt::Key_Period, u".", u".", u"てん"},
+    {{1, 0, 1, 1}, Qt::Key_Slash, u"/", u"/", u"わる"},
+    {{2, 0, 1, 1}, Qt::Key_Asterisk, u"*", u"*", u"かける"},
+    {{3, 0, 1, 1}, Qt::Key_Minus, u"-", u"-", u"ひく"},
+    {{3, 1, 1, 2}, Qt::Key_Plus, u"+", u"+", u"たす"},
+    {{3, 3, 1, 2}, Qt::Key_Return, u"\r", u"Enter", u"エンター"},
+    {{0, 0, 1, 1}, Qt::Key_Backspace, u"\b", u"Back", u"左をけす"},  // where Num Lock sits
+};
+static_assert(std::size(kKeys) == TouchKeyboard::kKeyCount);
 
-Cell CellOf(TouchKeyboard::Key key) {
-  using K = TouchKeyboard::Key;
-  switch (key) {
-    case K::Backspace:
-      return {0, 0, 1, 1};  // where Num Lock sits
-    case K::Divide:
-      return {1, 0, 1, 1};
-    case K::Multiply:
-      return {2, 0, 1, 1};
-    case K::Subtract:
-      return {3, 0, 1, 1};
-    case K::Digit7:
-      return {0, 1, 1, 1};
-    case K::Digit8:
-      return {1, 1, 1, 1};
-    case K::Digit9:
-      return {2, 1, 1, 1};
-    case K::Add:
-      return {3, 1, 1, 2};
-    case K::Digit4:
-      return {0, 2, 1, 1};
-    case K::Digit5:
-      return {1, 2, 1, 1};
-    case K::Digit6:
-      return {2, 2, 1, 1};
-    case K::Digit1:
-      return {0, 3, 1, 1};
-    case K::Digit2:
-      return {1, 3, 1, 1};
-    case K::Digit3:
-      return {2, 3, 1, 1};
-    case K::Enter:
-      return {3, 3, 1, 2};
-    case K::Digit0:
-      return {0, 4, 2, 1};
-    case K::Decimal:
-      return {2, 4, 1, 1};
-  }
-  return {0, 0, 1, 1};
-}
+const KeyFacts& Facts(TouchKeyboard::Key key) { return kKeys[Index(key)]; }
 
 constexpr int kColumns = 4;
 constexpr int kRows = 5;
@@ -175,79 +166,13 @@ void TouchKeyboard::PressKey(Key key) {
   }
 }
 
-Qt::Key TouchKeyboard::QtKey(Key key) {
-  switch (key) {
-    case Key::Decimal:
-      return Qt::Key_Period;
-    case Key::Divide:
-      return Qt::Key_Slash;
-    case Key::Multiply:
-      return Qt::Key_Asterisk;
-    case Key::Subtract:
-      return Qt::Key_Minus;
-    case Key::Add:
-      return Qt::Key_Plus;
-    case Key::Enter:
-      return Qt::Key_Return;
-    case Key::Backspace:
-      return Qt::Key_Backspace;
-    default:
-      return static_cast<Qt::Key>(Qt::Key_0 + Index(key) - Index(Key::Digit0));
-  }
-}
+Qt::Key TouchKeyboard::QtKey(Key key) { return Facts(key).code; }
 
-QString TouchKeyboard::KeyText(Key key) {
-  switch (key) {
-    case Key::Decimal:
-      return QStringLiteral(".");
-    case Key::Divide:
-      return QStringLiteral("/");
-    case Key::Multiply:
-      return QStringLiteral("*");
-    case Key::Subtract:
-      return QStringLiteral("-");
-    case Key::Add:
-      return QStringLiteral("+");
-    case Key::Enter:
-      return QStringLiteral("\r");
-    case Key::Backspace:
-      return QStringLiteral("\b");
-    default:
-      return QString(QChar(u'0' + (Index(key) - Index(Key::Digit0))));
-  }
-}
+QString TouchKeyboard::KeyText(Key key) { return QString::fromUtf16(Facts(key).text); }
 
-QString TouchKeyboard::BlankKeyName(Key key) {
-  switch (key) {
-    case Key::Enter:
-      return QStringLiteral("エンター");
-    case Key::Backspace:
-      return QStringLiteral("左をけす");
-    case Key::Decimal:
-      return QStringLiteral("てん");
-    case Key::Divide:
-      return QStringLiteral("わる");
-    case Key::Multiply:
-      return QStringLiteral("かける");
-    case Key::Subtract:
-      return QStringLiteral("ひく");
-    case Key::Add:
-      return QStringLiteral("たす");
-    default:
-      return KeyText(key);
-  }
-}
+QString TouchKeyboard::BlankKeyName(Key key) { return QString::fromUtf16(Facts(key).blankName); }
 
-QString TouchKeyboard::DefaultCaption(Key key) {
-  switch (key) {
-    case Key::Enter:
-      return QStringLiteral("Enter");
-    case Key::Backspace:
-      return QStringLiteral("Back");
-    default:
-      return KeyText(key);
-  }
-}
+QString TouchKeyboard::DefaultCaption(Key key) { return QString::fromUtf16(Facts(key).caption); }
 
 void TouchKeyboard::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -258,7 +183,7 @@ void TouchKeyboard::LayoutKeys() {
   // Small gaps between the keys, growing a little with the box.
   const int gap = std::clamp(std::min(width(), height()) / 75, 2, 6);
   for (int i = 0; i < kKeyCount; ++i) {
-    const Cell c = CellOf(static_cast<Key>(i));
+    const Cell c = kKeys[i].cell;
     const int left = GridStart(c.column, kColumns, width(), gap);
     const int right = GridEnd(c.column + c.columns - 1, kColumns, width(), gap);
     const int top = GridStart(c.row, kRows, height(), gap);
