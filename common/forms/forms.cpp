@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "common/forms/desktop_input.h"
 
@@ -53,6 +54,35 @@ void BringToFront(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+namespace {
+// Watches a window for its first paint, then posts the step and goes.
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWidget* window, QObject* context, std::function<void()> step)
+      : QObject(context), window_(window), step_(std::move(step)) {
+    window_->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint) {
+      window_->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), Guard(std::move(step_)));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> step_;
+};
+}  // namespace
+
+void AfterFirstPaint(QWidget* window, QObject* context, std::function<void()> step) {
+  new FirstPaintWatch(window, context, std::move(step));
 }
 
 bool Form::event(QEvent* event) {

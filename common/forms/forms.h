@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,12 @@ class Form : public QWidget {
 // Shows a top-level window without waiting for it, in front of the program's other
 // windows and with the keyboard focus, also when it is shown already.
 void BringToFront(QWidget* window);
+
+// Runs `step` guarded once `window` has been painted for the first time, posted
+// after that paint so that it has reached the screen first: work a window can do
+// without before it is seen (the sound system, its opening music) waits for it.
+// Nothing runs if `context` is gone by then.
+void AfterFirstPaint(QWidget* window, QObject* context, std::function<void()> step);
 
 // Makes a form and runs its creation handler guarded, as the application does at start.
 template <class T, class... Args>

@@ -1,17 +1,15 @@
 #include "common/sound/media_player.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMetaObject>
-#include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 #include <algorithm>
 
 #include "common/core/error.h"
-#include "common/forms/program.h"
+#include "common/forms/forms.h"
 #include "common/sound/silent_output.h"
 #include "common/sound/wave_file.h"
 
@@ -37,24 +35,13 @@ std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath) {
 }
 
 MediaPlayer::MediaPlayer(QObject* parent, AudioOutputFactory factory) : QObject(parent), factory_(std::move(factory)) {
+  // The window does not wait for the sound system, and the first sound does not either.
   for (QObject* owner = parent; owner; owner = owner->parent()) {
     if (auto* widget = qobject_cast<QWidget*>(owner)) {
-      window_ = widget->window();
-      window_->installEventFilter(this);
+      AfterFirstPaint(widget->window(), this, [this] { Prepare(); });
       break;
     }
   }
-}
-
-bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Paint) {
-    window_->removeEventFilter(this);
-    window_ = nullptr;
-    // Once this first paint has reached the screen: the window does not wait for the
-    // sound system, and the first sound does not either.
-    QTimer::singleShot(0, this, Guard([this] { Prepare(); }));
-  }
-  return false;
 }
 
 void MediaPlayer::Prepare() { Output(); }

@@ -100,9 +100,6 @@ class MediaPlayer : public QObject {
   // Emitted after NotifyValue() has taken a new value.
   void notified(hororo::NotifyValue value);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   AudioOutput& Output();
   void Notify(NotifyValue value);
@@ -110,7 +107,6 @@ class MediaPlayer : public QObject {
   void OnFailure(const QString& message);
 
   AudioOutputFactory factory_;
-  QObject* window_ = nullptr;  // watched for its first paint
   std::unique_ptr<AudioOutput> output_;
   QString fileName_;
   QString loadedPath_;

@@ -1,10 +1,9 @@
 #include "common/sound/music_option.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QTimer>
 
-#include "common/forms/program.h"
+#include "common/forms/forms.h"
 
 namespace hororo {
 
@@ -28,20 +27,12 @@ bool MusicOption::SoundOn() const { return CheckBox1->isChecked(); }
 
 void MusicOption::StartMusic() {
   RunGuarded([this] { loop_.OpenMusic(); });
-  if (settings_.playAtCreation) form_->installEventFilter(this);
-}
-
-bool MusicOption::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_ && event->type() == QEvent::Paint) {
-    form_->removeEventFilter(this);
-    // Once this first paint has reached the screen. The music plays whatever the
-    // option shows, as it would have at creation.
-    QTimer::singleShot(0, this, Guard([this] {
-                         openingPlayDone_ = true;
-                         loop_.Tick(true);
-                       }));
-  }
-  return false;
+  // The music plays whatever the option shows, as it would have at creation.
+  if (settings_.playAtCreation)
+    AfterFirstPaint(form_, this, [this] {
+      openingPlayDone_ = true;
+      loop_.Tick(true);
+    });
 }
 
 void MusicOption::PlayApplauseIfOn() {

@@ -50,9 +50,6 @@ class MusicOption : public QObject {
   MediaPlayer* const MediaPlayer1;
   QTimer* const Timer1;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   bool SoundOn() const;
 
