@@ -159,8 +159,6 @@ void ReportHelpProblem(const QString& text, QWidget* caller) {
 
 // ===========================================================================
 
-// ===========================================================================
-
 HelpPageView::HelpPageView(const HelpFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {
   // Links are followed by the window, which keeps them inside the help file.
   setOpenLinks(false);
