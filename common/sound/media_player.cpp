@@ -19,19 +19,33 @@ namespace {
 // The sound-system module: the sound client library is loaded with it once a window
 // is up, so a program pays nothing for it before then.
 constexpr char kAudioModuleName[] = "hororo_audio";
+
+bool HostReadWaveFormat(const QString& path, const QString& name, WaveFormat& format, QString& error) {
+  try {
+    format = ReadWaveFormat(path, name);
+    return true;
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
+void HostReportSilentSound(const QString& reason) { ReportSilentSound(reason); }
+
+const AudioModuleHost kModuleHost{&HostReadWaveFormat, &HostReportSilentSound};
 }  // namespace
 
 std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath) {
   QString path = modulePath;
   if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kAudioModuleName);
   QLibrary module(path);
-  using Factory = AudioOutput* (*)();
+  using Factory = AudioOutput* (*)(const AudioModuleHost*);
   const auto make = reinterpret_cast<Factory>(module.resolve("HororoMakeAudioOutput"));
   if (!make) {
     ReportSilentSound(QStringLiteral("the sound output module is not loaded: %1").arg(module.errorString()));
     return nullptr;
   }
-  return std::unique_ptr<AudioOutput>(make());
+  return std::unique_ptr<AudioOutput>(make(&kModuleHost));
 }
 
 MediaPlayer::MediaPlayer(QObject* parent, AudioOutputFactory factory) : QObject(parent), factory_(std::move(factory)) {

@@ -58,11 +58,23 @@ class AudioOutput {
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
+struct WaveFormat;
+
+// What the program lends its sound output module, so that the module carries no copy
+// of its own of the wave reader or of the once-a-run report. Neither call throws.
+struct AudioModuleHost {
+  // Reads and checks the header of a wave file (see ReadWaveFormat); on failure fills
+  // `error` with the message for the error box, naming the file as `name`.
+  bool (*readWaveFormat)(const QString& path, const QString& name, WaveFormat& format, QString& error);
+  // Says once a run on standard error why the sounds are silent (see ReportSilentSound).
+  void (*reportSilentSound)(const QString& reason);
+};
+
 // The platform's sound output, from the module "hororo_audio" next to the program
 // (or from modulePath): a shared library that exports
-//   extern "C" hororo::AudioOutput* HororoMakeAudioOutput();
-// (on Linux, the PulseAudio client). Null when the module cannot be loaded; the
-// reason goes to standard error (once a run).
+//   extern "C" hororo::AudioOutput* HororoMakeAudioOutput(const hororo::AudioModuleHost* host);
+// (on Linux, the PulseAudio client). The host outlives every output the module makes.
+// Null when the module cannot be loaded; the reason goes to standard error (once a run).
 std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath = {});
 
 class MediaPlayer : public QObject {

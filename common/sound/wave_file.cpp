@@ -26,12 +26,6 @@ quint32 U32(const char* p) {
 
 }  // namespace
 
-qint64 WaveFormat::LengthMs() const {
-  const int block = BlockAlign();
-  if (block <= 0 || sampleRate <= 0) return 0;
-  const qint64 frames = dataBytes / block;
-  return frames * 1000 / sampleRate;
-}
 
 WaveFormat ReadWaveFormat(const QString& path, const QString& name) {
   if (name.isEmpty()) throw Error("サウンドファイルの名前がありません");

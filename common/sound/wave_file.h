@@ -24,7 +24,11 @@ struct WaveFormat {
 
   int BlockAlign() const { return channels * bitsPerSample / 8; }
   // Whole milliseconds of sound in the data.
-  qint64 LengthMs() const;
+  qint64 LengthMs() const {
+    const int block = BlockAlign();
+    if (block <= 0 || sampleRate <= 0) return 0;
+    return dataBytes / block * 1000 / sampleRate;
+  }
 };
 
 // Reads and checks the header of the wave file at `path`. Raises Error when the

@@ -38,10 +38,13 @@
 
 #include "common/core/error.h"
 #include "common/sound/media_player.h"
-#include "common/sound/silent_output.h"
 #include "common/sound/wave_file.h"
 
 namespace hororo {
+
+// What the program lends the module (the wave reader, the silence report); set by the
+// entry point before any output is made.
+const AudioModuleHost* gHost = nullptr;
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -68,7 +71,9 @@ class Source {
   // Raises Error when the file is not a playable wave file or cannot be opened.
   explicit Source(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    const WaveFormat wave = ReadWaveFormat(path, name);
+    WaveFormat wave;
+    QString error;
+    if (!gHost->readWaveFormat(path, name, wave, error)) throw Error(error.toStdString());
     format_.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
     format_.rate = uint32_t(wave.sampleRate);
     format_.channels = uint8_t(wave.channels);
@@ -568,7 +573,7 @@ class PulseOutput final : public AudioOutput {
       reason = connection->Reason();
     }
     if (start == Connection::Start::kSilent) {
-      ReportSilentSound(reason.isEmpty() ? QStringLiteral("no sound output") : reason);
+      gHost->reportSilentSound(reason.isEmpty() ? QStringLiteral("no sound output") : reason);
       end_.start(int(play->restMs));
     } else {
       end_.start(int(play->restMs + kEndGraceMs));
@@ -600,7 +605,7 @@ class PulseOutput final : public AudioOutput {
           Connection::Lock lock(*connection);
           reason = connection->Reason();
         }
-        ReportSilentSound(reason.isEmpty() ? QStringLiteral("the sound output went away") : reason);
+        gHost->reportSilentSound(reason.isEmpty() ? QStringLiteral("the sound output went away") : reason);
         end_.start(int(std::max<qint64>(0, left)));
         break;
       }
@@ -639,4 +644,7 @@ class PulseOutput final : public AudioOutput {
 }  // namespace
 }  // namespace hororo
 
-extern "C" Q_DECL_EXPORT hororo::AudioOutput* HororoMakeAudioOutput() { return new hororo::PulseOutput(); }
+extern "C" Q_DECL_EXPORT hororo::AudioOutput* HororoMakeAudioOutput(const hororo::AudioModuleHost* host) {
+  hororo::gHost = host;
+  return new hororo::PulseOutput();
+}
