@@ -15,7 +15,6 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
 
-set(HORORO_VERSION 1.0.0)
 set(HORORO_RELEASE_DATE 2026-12-16)
 set(HORORO_RELEASE_DATE_RFC2822 "Wed, 16 Dec 2026 00:00:00 +0000")
 set(HORORO_MAINTAINER "Hororo developers <hororo@example.org>" CACHE STRING "Maintainer of the Debian package")

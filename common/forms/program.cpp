@@ -12,6 +12,7 @@
 #include "common/forms/forms.h"
 #include "common/forms/message_box.h"
 #include "common/forms/translations.h"
+#include "common/platform/fonts.h"
 
 namespace hororo {
 
@@ -70,6 +71,7 @@ Application::Application(int& argc, char** argv, const QString& title) : QApplic
   // and the roles a screen reader needs for the pictures.
   InstallDesktopKeys(*this);
   InstallAccessibleRoles();
+  platform::RegisterPackFonts();
   RegisterFontSubstitutes();
   // The pack's own face is the default too, at the platform's size: message boxes
   // then show their Japanese texts in it, and a control that lays out text before

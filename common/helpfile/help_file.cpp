@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/core/error.h"
+#include "common/platform/platform.h"
 
 namespace hororo {
 
@@ -122,17 +123,16 @@ QString Attribute(const Tag& tag, const QString& name) {
 // ---------------------------------------------------------------------------
 // Encodings
 
-// The decoder the file names for itself: a byte-order mark or a charset in the
-// head of an HTML text. Nothing when the text does not say.
-std::optional<QStringDecoder> DeclaredDecoder(const QByteArray& data) {
-  if (const auto bom = QStringConverter::encodingForData(data)) return QStringDecoder(*bom);
+// The text in the encoding the file names for itself: a byte-order mark or a charset
+// in the head of an HTML text. Nothing when the text does not say, or names a charset
+// the platform cannot decode.
+std::optional<QString> DecodeDeclared(const QByteArray& data) {
+  if (const auto bom = QStringConverter::encodingForData(data)) return QStringDecoder(*bom).decode(data);
   static const QRegularExpression charset(QStringLiteral(R"(<meta[^>]*charset\s*=\s*["']?\s*([A-Za-z0-9._:\-]+))"),
                                           QRegularExpression::CaseInsensitiveOption);
   const auto match = charset.match(QString::fromLatin1(data.left(2048)));
   if (!match.hasMatch()) return std::nullopt;
-  QStringDecoder decoder(match.captured(1).toLatin1().constData());
-  if (!decoder.isValid()) return std::nullopt;
-  return decoder;
+  return platform::DecodeCharset(data, match.captured(1).toLatin1());
 }
 
 // The text when the bytes are well-formed UTF-8.
@@ -471,7 +471,7 @@ HelpFile::HelpFile(const QString& path) : path_(path) {
   if (!HelpFileCheck(probe).IsSound())
     throw Error(Utf8(QStringLiteral("「%1」はヘルプファイルではありません").arg(path)));
   probe.close();
-  chm_ = chm_open(QFile::encodeName(path).constData());
+  chm_ = chm_open(platform::HelpLibraryFileName(path).constData());
   if (!chm_) throw Error(Utf8(QStringLiteral("「%1」はヘルプファイルではありません").arg(path)));
   ReadSystemInfo();
   contentsFile_ = FindContentsFile();
@@ -533,13 +533,12 @@ QString HelpFile::FindContentsFile() const {
 }
 
 QString HelpFile::DecodeLegacy(const QByteArray& data) const {
-  QStringDecoder decoder(CodePageOf(languageId_));
-  if (!decoder.isValid()) return QString::fromLatin1(data);
-  return decoder.decode(data);
+  if (auto text = platform::DecodeCharset(data, CodePageOf(languageId_))) return *text;
+  return QString::fromLatin1(data);
 }
 
 QString HelpFile::DecodeText(const QByteArray& data) const {
-  if (auto declared = DeclaredDecoder(data)) return declared->decode(data);
+  if (auto declared = DecodeDeclared(data)) return *declared;
   if (auto utf8 = StrictUtf8(data)) return *utf8;
   return DecodeLegacy(data);
 }

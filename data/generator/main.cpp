@@ -1,11 +1,14 @@
 // Makes the pack's data files named on the command line: card and feedback pictures and
 // sounds into the run folder, the pictures of the help pages ("<game>/board.png") into
 // the help staging folder, the programs' icons ("hicolor/<size>x<size>/apps/<program>.png")
-// likewise into the second folder, and a contact sheet of every picture for a quick look. The
+// likewise into the second folder, a program's Windows icon ("windows/<program>.ico", every
+// size in one file) there too, and a contact sheet of every picture for a quick look. The
 // build names the files; a name this generator cannot make is an error.
 //
 //   hororo_datagen <run folder> <help staging folder> <contact sheet.png> <file>...
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -82,6 +85,46 @@ QImage ContactSheet(const std::vector<Picture>& pictures) {
   return sheet;
 }
 
+// A Windows icon file: a directory of images, each a PNG (as Windows reads them since
+// Vista) of one of the sizes Explorer and the taskbar ask for.
+bool SaveWindowsIcon(const QString& path, const QString& program) {
+  const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+  QList<QByteArray> images;
+  for (const int size : sizes) {
+    const QImage icon = hororo::data::DrawIcon(program, size);
+    if (icon.isNull()) {
+      std::fprintf(stderr, "hororo_datagen: no icon for %s\n", qPrintable(program));
+      return false;
+    }
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    icon.convertToFormat(QImage::Format_ARGB32).save(&png, "PNG");
+    images.push_back(png.data());
+  }
+  QByteArray file;
+  const auto put16 = [&file](quint16 v) { file.append(char(v & 0xff)).append(char(v >> 8)); };
+  const auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
+  put16(0);  // reserved
+  put16(1);  // an icon, not a cursor
+  put16(quint16(images.size()));
+  quint32 offset = 6 + 16 * quint32(images.size());
+  for (qsizetype i = 0; i < images.size(); ++i) {
+    const int size = sizes[i];
+    file.append(char(size >= 256 ? 0 : size)).append(char(size >= 256 ? 0 : size));  // 0 stands for 256
+    file.append(char(0)).append(char(0));  // no palette, reserved
+    put16(1);   // colour planes
+    put16(32);  // bits a pixel
+    put32(quint32(images[i].size()));
+    put32(offset);
+    offset += quint32(images[i].size());
+  }
+  for (const QByteArray& image : images) file.append(image);
+  QFile out(path);
+  if (out.open(QIODevice::WriteOnly) && out.write(file) == file.size()) return true;
+  std::fprintf(stderr, "hororo_datagen: cannot write %s\n", qPrintable(path));
+  return false;
+}
+
 // An icon's name in the icon theme's layout: size and program.
 const QRegularExpression& IconName() {
   static const QRegularExpression icon(QStringLiteral("^hicolor/([0-9]{1,3})x\\1/apps/([a-z]+)\\.png$"));
@@ -149,7 +192,11 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[i]);
     // Help pictures go to the staging folder of their game's help pages.
     const QString path = name.contains(u'/') ? help.filePath(name) : run.filePath(name);
-    if (const auto picture = PictureFor(name)) {
+    static const QRegularExpression windowsIcon(QStringLiteral("^windows/([a-z]+)\\.ico$"));
+    if (const auto m = windowsIcon.match(name); m.hasMatch()) {
+      ok = QDir().mkpath(QFileInfo(path).path()) && ok;
+      ok = SaveWindowsIcon(path, m.captured(1)) && ok;
+    } else if (const auto picture = PictureFor(name)) {
       ok = QDir().mkpath(QFileInfo(path).path()) && ok;
       ok = Save(path, *picture, FormatOf(name), IconName().match(name).hasMatch()) && ok;
       sheet.push_back({name, *picture});
@@ -161,6 +208,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  ok = Save(sheetPath, ContactSheet(sheet), "PNG") && ok;
+  if (!sheet.empty()) ok = Save(sheetPath, ContactSheet(sheet), "PNG") && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The faces the windows name ("ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝") where the
+// machine lacks them. Linux has the IPA fonts installed with the pack (fontconfig finds
+// them). On Windows the faces are used where they exist (Japanese Windows); elsewhere
+// (a Windows without Japanese fonts, Wine) the IPA fonts in the programs' folder
+// "fonts" are registered for this program alone, so no text is drawn as empty boxes.
+// The substitutions that map the names onto the IPA faces are RegisterFontSubstitutes'
+// (common/forms/program.h). Needs a QGuiApplication; idempotent.
+#include <QString>
+
+namespace hororo::platform {
+
+// The IPA fonts' folder given: for the tests. Returns how many font files were added.
+int RegisterPackFonts(const QString& folder);
+// From the programs' own folder.
+int RegisterPackFonts();
+
+}  // namespace hororo::platform

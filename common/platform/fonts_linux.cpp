@@ -1,0 +1,9 @@
+#include "common/platform/fonts.h"
+
+namespace hororo::platform {
+
+// The package depends on the IPA fonts; fontconfig finds them.
+int RegisterPackFonts(const QString&) { return 0; }
+int RegisterPackFonts() { return 0; }
+
+}  // namespace hororo::platform

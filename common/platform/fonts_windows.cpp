@@ -1,0 +1,33 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QSet>
+
+#include "common/platform/fonts.h"
+
+namespace hororo::platform {
+
+int RegisterPackFonts(const QString& folder) {
+  // Each file once a run, however often this is called.
+  static QSet<QString> registered;
+  const QDir dir(folder);
+  QStringList files;
+  // The gothic faces serve both gothic names, the mincho faces the mincho name.
+  if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック")) ||
+      !QFontDatabase::hasFamily(QStringLiteral("ＭＳ ゴシック")))
+    files << QStringLiteral("ipagp.ttf") << QStringLiteral("ipag.ttf");
+  if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ 明朝"))) files << QStringLiteral("ipam.ttf") << QStringLiteral("ipamp.ttf");
+  int added = 0;
+  for (const QString& file : files) {
+    const QString path = dir.absoluteFilePath(file);
+    if (registered.contains(path)) continue;
+    if (QFontDatabase::addApplicationFont(path) < 0) continue;
+    registered.insert(path);
+    ++added;
+  }
+  return added;
+}
+
+int RegisterPackFonts() { return RegisterPackFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")); }
+
+}  // namespace hororo::platform

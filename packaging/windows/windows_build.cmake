@@ -1,0 +1,73 @@
+# The pack built for 64-bit Windows, cross-compiled on Debian with MinGW-w64 (see
+# mingw-w64.cmake and `make windows`): GoogleTest from Debian's own sources, the
+# programs as Windows GUI programs with their icon and version resource, and the run
+# folder laid out as the installed folder on Windows: the programs, the Qt and runtime
+# DLLs and plugins they load, Qt's Japanese texts, the IPA fonts and the data files.
+# The tests run under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+#
+# Included by the top CMakeLists.txt in place of the Linux look-ups.
+enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
+
+# GoogleTest, built for Windows from the sources that Debian's libgtest-dev ships.
+set(HORORO_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows with the tests")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${HORORO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The data generator draws with this machine's fonts and runs here: it is a build tool,
+# not part of the pack, so the native one makes the same files for both platforms.
+set(HORORO_HOST_DATAGEN "" CACHE FILEPATH "The data generator hororo_datagen built for the build machine")
+if(NOT EXISTS "${HORORO_HOST_DATAGEN}")
+  message(FATAL_ERROR "HORORO_HOST_DATAGEN must name the native hororo_datagen (make windows builds it)")
+endif()
+
+# Qt's install folder (its CMake files lie in <qt>/lib/cmake/Qt6).
+get_filename_component(HORORO_WINDOWS_QT "${Qt6_DIR}/../../.." ABSOLUTE)
+set(HORORO_MINGW_RUNTIME_DIRS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib
+    CACHE STRING "Folders of MinGW's runtime DLLs")
+set(HORORO_IPA_FONTS /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+    /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf
+    CACHE STRING "The IPA fonts that travel with the programs")
+set(HORORO_QT_TRANSLATIONS /usr/share/qt6/translations/qt_ja.qm /usr/share/qt6/translations/qtbase_ja.qm
+    CACHE STRING "Qt's Japanese texts (the catalogs are the same on every platform)")
+
+# A path as a Windows program under Wine sees it: every Unix path lies on drive Z:.
+function(hororo_wine_path out path)
+  string(REPLACE "/" "\\" windows "${path}")
+  set(${out} "Z:${windows}" PARENT_SCOPE)
+endfunction()
+
+# What the tests find under Wine: the DLLs of Qt (with its test library) and of MinGW's
+# runtime, Qt's plugins (the offscreen platform among them) and, for the offscreen
+# platform's font look-ups, the fonts folder of the run folder.
+set(wine_dirs)
+foreach(dir ${HORORO_WINDOWS_QT}/bin ${HORORO_MINGW_RUNTIME_DIRS} ${HORORO_RUN_DIR})
+  hororo_wine_path(dir "${dir}")
+  list(APPEND wine_dirs "${dir}")
+endforeach()
+list(JOIN wine_dirs "\\;" wine_path)
+set(HORORO_WINDOWS_TEST_ENV
+  "WINEPATH=${wine_path}"
+  "QT_PLUGIN_PATH=${HORORO_WINDOWS_QT}/plugins"
+  "QT_QPA_FONTDIR=${HORORO_RUN_DIR}/fonts"
+  "WINEDEBUG=-all")
+
+# A program of the pack as a Windows program: no console window, its icon (drawn by the
+# data generator) and its version resource.
+function(hororo_windows_program target name)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  set(HORORO_RC_ICON "${HORORO_WINDOWS_ICON_DIR}/${name}.ico")
+  set(HORORO_RC_NAME "${name}")
+  set(HORORO_RC_DESCRIPTION "${HORORO_FACT_${name}_NAME_JA}")
+  set(HORORO_RC_COMPANY "Hororo developers")
+  set(HORORO_RC_COPYRIGHT "Copyright 2026 the Hororo developers")
+  string(REPLACE "." "," HORORO_RC_VERSION_COMMAS "${HORORO_VERSION}.0")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${HORORO_RC_ICON}")
+  add_dependencies(${target} hororo_windows_icons)
+endfunction()
+
+set(HORORO_WINDOWS_ICON_DIR ${CMAKE_BINARY_DIR}/icons/windows)

@@ -1,0 +1,188 @@
+# The Windows run folder, its installation (`cmake --install`) and the installer
+# (target windows_installer, `make windows`).
+#
+# The run folder is laid out as the installed folder C:\Program Files\Hororo:
+#   <program>.exe, hororo_audio.dll       the seven programs and the sound output module
+#   Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, libchm.dll, MinGW's runtime DLLs
+#                                         shared libraries a user may replace (LGPL)
+#   qt.conf, plugins/, translations/      where Qt finds its plugins and Japanese texts
+#   fonts/                                the IPA fonts, registered where Windows lacks
+#                                         the faces the windows name
+#   the data files and help files         the programs' working folder
+#   licenses/                             the pack's, Qt's, chmlib's and the fonts' licences
+# Include this file after every program folder.
+
+include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
+get_property(HORORO_PROGRAMS GLOBAL PROPERTY HORORO_PROGRAMS)
+if(NOT HORORO_PROGRAMS OR NOT HORORO_DATA_FILES)
+  message(FATAL_ERROR "windows_package.cmake: include it after the program folders and data/")
+endif()
+
+get_filename_component(chmlib_prefix "${CHM_LIBRARY}" DIRECTORY)
+get_filename_component(chmlib_prefix "${chmlib_prefix}" DIRECTORY)
+
+# What goes beside the programs: source file and place in the folder, in pairs.
+set(runtime)
+foreach(dll Qt6Core Qt6Gui Qt6Widgets)
+  list(APPEND runtime ${HORORO_WINDOWS_QT}/bin/${dll}.dll ${dll}.dll)
+endforeach()
+foreach(plugin platforms/qwindows styles/qwindowsvistastyle imageformats/qjpeg)
+  list(APPEND runtime ${HORORO_WINDOWS_QT}/plugins/${plugin}.dll plugins/${plugin}.dll)
+endforeach()
+foreach(dll libstdc++-6 libgcc_s_seh-1 libwinpthread-1 libssp-0)
+  find_file(runtime_${dll} ${dll}.dll PATHS ${HORORO_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  list(APPEND runtime ${runtime_${dll}} ${dll}.dll)
+endforeach()
+list(APPEND runtime ${chmlib_prefix}/bin/libchm.dll libchm.dll)
+foreach(qm IN LISTS HORORO_QT_TRANSLATIONS)
+  get_filename_component(name ${qm} NAME)
+  list(APPEND runtime ${qm} translations/${name})
+endforeach()
+foreach(font IN LISTS HORORO_IPA_FONTS)
+  get_filename_component(name ${font} NAME)
+  list(APPEND runtime ${font} fonts/${name})
+endforeach()
+list(APPEND runtime ${CMAKE_CURRENT_LIST_DIR}/qt.conf qt.conf)
+
+# The licences that travel with the pack.
+set(licenses
+  ${PROJECT_SOURCE_DIR}/packaging/copyright licenses/hororo.txt
+  ${chmlib_prefix}/COPYING licenses/chmlib-LGPL-2.1.txt
+  /usr/share/doc/fonts-ipafont-gothic/copyright licenses/ipafont.txt
+  ${CMAKE_CURRENT_LIST_DIR}/third-party.txt licenses/README.txt)
+file(GLOB qt_licenses RELATIVE ${HORORO_WINDOWS_QT}/licenses ${HORORO_WINDOWS_QT}/licenses/*.txt)
+foreach(name IN LISTS qt_licenses)
+  if(name STREQUAL "qt-copyright.txt")
+    list(APPEND licenses ${HORORO_WINDOWS_QT}/licenses/${name} licenses/qt-copyright.txt)
+  else()
+    list(APPEND licenses ${HORORO_WINDOWS_QT}/licenses/${name} licenses/qt/${name})
+  endif()
+endforeach()
+
+set(runtime_outputs)
+set(pairs ${runtime} ${licenses})
+while(pairs)
+  list(POP_FRONT pairs from to)
+  add_custom_command(OUTPUT ${HORORO_RUN_DIR}/${to}
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${HORORO_RUN_DIR}/${to}
+                     DEPENDS ${from} VERBATIM)
+  list(APPEND runtime_outputs ${HORORO_RUN_DIR}/${to})
+endwhile()
+
+# The test programs live in bin/: their own fonts folder and a qt.conf that points Qt at
+# the run folder's translations and plugins (the offscreen platform comes from
+# QT_PLUGIN_PATH). Their system fonts folder holds DejaVu Sans alone, the stand-in for
+# Tahoma: the Japanese faces come through the pack's own registration, as on a Windows
+# without Japanese fonts.
+set(bin_dir ${CMAKE_BINARY_DIR}/bin)
+set(test_outputs)
+foreach(font IN LISTS HORORO_IPA_FONTS)
+  get_filename_component(name ${font} NAME)
+  add_custom_command(OUTPUT ${bin_dir}/fonts/${name} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${bin_dir}/fonts/${name}
+                     DEPENDS ${font} VERBATIM)
+  list(APPEND test_outputs ${bin_dir}/fonts/${name})
+endforeach()
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/test-fonts/${font}
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/${font}
+                             ${CMAKE_BINARY_DIR}/test-fonts/${font}
+                     DEPENDS /usr/share/fonts/truetype/dejavu/${font} VERBATIM)
+  list(APPEND test_outputs ${CMAKE_BINARY_DIR}/test-fonts/${font})
+endforeach()
+hororo_wine_path(run_windows "${HORORO_RUN_DIR}")
+string(REPLACE "\\" "/" run_windows "${run_windows}")
+file(WRITE ${bin_dir}/qt.conf "[Paths]\nPrefix = ${run_windows}\nPlugins = plugins\nTranslations = translations\n")
+
+add_custom_target(hororo_windows_runtime ALL DEPENDS ${runtime_outputs} ${test_outputs})
+
+# ---------------------------------------------------------------------------
+# Installation: the run folder's pack files, flat in the prefix (the installer's folder).
+set(program_files)
+foreach(program IN LISTS HORORO_PROGRAMS)
+  list(APPEND program_files ${HORORO_RUN_DIR}/${program}.exe)
+endforeach()
+install(PROGRAMS ${program_files} ${HORORO_RUN_DIR}/hororo_audio.dll DESTINATION .)
+set(pairs ${runtime} ${licenses})
+while(pairs)
+  list(POP_FRONT pairs from to)
+  get_filename_component(dir ${to} DIRECTORY)
+  if(dir STREQUAL "")
+    set(dir .)
+  endif()
+  install(FILES ${HORORO_RUN_DIR}/${to} DESTINATION ${dir})
+endwhile()
+set(data_files ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
+list(TRANSFORM data_files PREPEND ${HORORO_RUN_DIR}/)
+install(FILES ${data_files} DESTINATION .)
+
+# ---------------------------------------------------------------------------
+# The installer (NSIS): build-windows/dist/hororo-<version>-setup.exe.
+find_program(HORORO_MAKENSIS makensis)
+set(HORORO_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+set(HORORO_INSTALLER ${HORORO_DIST_DIR}/hororo-${HORORO_VERSION}-setup.exe)
+set(stage ${CMAKE_BINARY_DIR}/installer-stage)
+
+# The Start-menu entries, in the order of the launcher's menu: the launcher first.
+set(nsis_shortcuts "")
+set(nsis_remove_shortcuts "")
+foreach(program haguni zunaku pokkeri dorimen kobaru fusaro mirubo)
+  if(NOT program IN_LIST HORORO_PROGRAMS)
+    continue()
+  endif()
+  set(title "${HORORO_FACT_${program}_NAME_JA}")
+  string(APPEND nsis_shortcuts "  CreateShortcut \"$SMPROGRAMS\\ホロロ\\${title}.lnk\" \"$INSTDIR\\${program}.exe\" \"\" \"$INSTDIR\\${program}.exe\" 0 SW_SHOWNORMAL \"\" \"${HORORO_FACT_${program}_COMMENT_JA}\"\n")
+  string(APPEND nsis_remove_shortcuts "  Delete \"$SMPROGRAMS\\ホロロ\\${title}.lnk\"\n")
+endforeach()
+# Every file the installer puts down, removed again one by one by the uninstaller (never
+# a whole folder that a user may have put files of their own into).
+set(nsis_remove_files "")
+set(nsis_remove_dirs "")
+set(installed_dirs)
+set(installed_files)
+foreach(program IN LISTS HORORO_PROGRAMS)
+  list(APPEND installed_files ${program}.exe)
+endforeach()
+list(APPEND installed_files hororo_audio.dll ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
+set(pairs ${runtime} ${licenses})
+while(pairs)
+  list(POP_FRONT pairs from to)
+  list(APPEND installed_files ${to})
+  get_filename_component(dir ${to} DIRECTORY)
+  while(dir)
+    list(APPEND installed_dirs ${dir})
+    get_filename_component(dir ${dir} DIRECTORY)
+  endwhile()
+endwhile()
+foreach(file IN LISTS installed_files)
+  string(REPLACE "/" "\\" file "${file}")
+  string(APPEND nsis_remove_files "  Delete \"$INSTDIR\\${file}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES installed_dirs)
+list(SORT installed_dirs ORDER DESCENDING)  # the deepest first
+foreach(dir IN LISTS installed_dirs)
+  string(REPLACE "/" "\\" dir "${dir}")
+  string(APPEND nsis_remove_dirs "  RMDir \"$INSTDIR\\${dir}\"\n")
+endforeach()
+string(REPLACE "." ";" version_parts "${HORORO_VERSION}")
+list(GET version_parts 0 HORORO_VERSION_MAJOR)
+list(GET version_parts 1 HORORO_VERSION_MINOR)
+set(HORORO_NSIS_STAGE ${stage})
+set(HORORO_NSIS_ICON ${HORORO_WINDOWS_ICON_DIR}/haguni.ico)
+set(HORORO_NSIS_LICENSE ${stage}/licenses/hororo.txt)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
+
+add_custom_target(windows_installer
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${HORORO_DIST_DIR}
+  COMMAND ${HORORO_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/installer.nsi
+  DEPENDS hororo_windows_runtime hororo_data
+  COMMENT "Making the installer ${HORORO_INSTALLER}"
+  VERBATIM)
+
+# The installer's test (ctest -L installer, run by make test-windows): a silent install
+# into a fresh Wine prefix, the programs' windows, a game started from the launcher, the
+# music heard, and a silent uninstall that leaves nothing behind.
+add_test(NAME windows_installer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test_installer.sh ${HORORO_INSTALLER}
+                                        ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_installer PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON)
