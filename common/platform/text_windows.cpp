@@ -49,12 +49,40 @@ UINT CodePageOf(const QByteArray& charset) {
   return 0;
 }
 
-}  // namespace
+// ISO-2022-JP rewritten as EUC-JP, for a Windows (or Wine) without code page 50220: the
+// same JIS X 0208 characters, with their bytes' high bits set instead of escapes
+// switching between ASCII and JIS; half-width katakana (ESC ( I) get EUC-JP's 0x8E.
+QByteArray Iso2022JpAsEucJp(const QByteArray& data) {
+  enum class Set { kAscii, kJis0208, kKatakana } set = Set::kAscii;
+  QByteArray out;
+  out.reserve(data.size());
+  for (qsizetype i = 0; i < data.size(); ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c == 0x1B && i + 2 < data.size()) {
+      const char a = data[i + 1], b = data[i + 2];
+      if (a == '$' && (b == 'B' || b == '@')) set = Set::kJis0208;
+      else if (a == '(' && (b == 'B' || b == 'J')) set = Set::kAscii;
+      else if (a == '(' && b == 'I') set = Set::kKatakana;
+      else {
+        out.append(char(c));
+        continue;
+      }
+      i += 2;
+      continue;
+    }
+    if (c == '\n' || c == '\r') set = Set::kAscii;  // every line starts in ASCII
+    if (set == Set::kJis0208 && c >= 0x21 && c <= 0x7E) {
+      out.append(char(c | 0x80));
+    } else if (set == Set::kKatakana && c >= 0x21 && c <= 0x5F) {
+      out.append(char(0x8E)).append(char(c | 0x80));
+    } else {
+      out.append(char(c));
+    }
+  }
+  return out;
+}
 
-std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& charset) {
-  if (QStringDecoder decoder(charset.constData()); decoder.isValid()) return decoder.decode(data);
-  const UINT page = CodePageOf(charset);
-  if (page == 0 || !IsValidCodePage(page)) return std::nullopt;
+std::optional<QString> DecodeCodePage(const QByteArray& data, UINT page) {
   if (data.isEmpty()) return QString();
   // Bytes that do not belong to the charset come out as the replacement character.
   const int size = int(qMin<qsizetype>(data.size(), INT_MAX));
@@ -63,6 +91,20 @@ std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& c
   QString text(wide, Qt::Uninitialized);
   MultiByteToWideChar(page, 0, data.constData(), size, reinterpret_cast<wchar_t*>(text.data()), wide);
   return text;
+}
+
+}  // namespace
+
+std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& charset) {
+  if (QStringDecoder decoder(charset.constData()); decoder.isValid()) return decoder.decode(data);
+  const UINT page = CodePageOf(charset);
+  if (page == 0) return std::nullopt;
+  if (IsValidCodePage(page)) return DecodeCodePage(data, page);
+  // Where the code page is missing (older Windows, Wine): ISO-2022-JP through EUC-JP,
+  // GB18030 through GBK, which holds its two-byte characters.
+  if (page == 50220 && IsValidCodePage(20932)) return DecodeCodePage(Iso2022JpAsEucJp(data), 20932);
+  if (page == 54936 && IsValidCodePage(936)) return DecodeCodePage(data, 936);
+  return std::nullopt;
 }
 
 QByteArray HelpLibraryFileName(const QString& path) { return path.toUtf8(); }

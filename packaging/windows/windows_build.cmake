@@ -32,26 +32,15 @@ set(HORORO_IPA_FONTS /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/sha
 set(HORORO_QT_TRANSLATIONS /usr/share/qt6/translations/qt_ja.qm /usr/share/qt6/translations/qtbase_ja.qm
     CACHE STRING "Qt's Japanese texts (the catalogs are the same on every platform)")
 
-# A path as a Windows program under Wine sees it: every Unix path lies on drive Z:.
-function(hororo_wine_path out path)
-  string(REPLACE "/" "\\" windows "${path}")
-  set(${out} "Z:${windows}" PARENT_SCOPE)
-endfunction()
-
 # What the tests find under Wine: the DLLs of Qt (with its test library) and of MinGW's
-# runtime, Qt's plugins (the offscreen platform among them) and, for the offscreen
-# platform's font look-ups, the fonts folder of the run folder.
-set(wine_dirs)
-foreach(dir ${HORORO_WINDOWS_QT}/bin ${HORORO_MINGW_RUNTIME_DIRS} ${HORORO_RUN_DIR})
-  hororo_wine_path(dir "${dir}")
-  list(APPEND wine_dirs "${dir}")
-endforeach()
-list(JOIN wine_dirs "\\;" wine_path)
+# runtime (HORORO_WINE_DLL_DIRS, which wine_run.sh turns into WINEPATH), Qt's plugins
+# (the offscreen platform among them) and, as the offscreen platform's system fonts,
+# DejaVu Sans alone (see windows_package.cmake).
+list(JOIN HORORO_MINGW_RUNTIME_DIRS ":" mingw_dirs)
 set(HORORO_WINDOWS_TEST_ENV
-  "WINEPATH=${wine_path}"
+  "HORORO_WINE_DLL_DIRS=${HORORO_WINDOWS_QT}/bin:${mingw_dirs}"
   "QT_PLUGIN_PATH=${HORORO_WINDOWS_QT}/plugins"
-  "QT_QPA_FONTDIR=${HORORO_RUN_DIR}/fonts"
-  "WINEDEBUG=-all")
+  "QT_QPA_FONTDIR=${CMAKE_BINARY_DIR}/test-fonts")
 
 # A program of the pack as a Windows program: no console window, its icon (drawn by the
 # data generator) and its version resource.

@@ -89,9 +89,8 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
                      DEPENDS /usr/share/fonts/truetype/dejavu/${font} VERBATIM)
   list(APPEND test_outputs ${CMAKE_BINARY_DIR}/test-fonts/${font})
 endforeach()
-hororo_wine_path(run_windows "${HORORO_RUN_DIR}")
-string(REPLACE "\\" "/" run_windows "${run_windows}")
-file(WRITE ${bin_dir}/qt.conf "[Paths]\nPrefix = ${run_windows}\nPlugins = plugins\nTranslations = translations\n")
+# Under Wine every Unix path lies on drive Z:.
+file(WRITE ${bin_dir}/qt.conf "[Paths]\nPrefix = Z:${HORORO_RUN_DIR}\nPlugins = plugins\nTranslations = translations\n")
 
 add_custom_target(hororo_windows_runtime ALL DEPENDS ${runtime_outputs} ${test_outputs})
 

@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the pack's test prefix: what CMake runs the
 # cross-built tests with (CMAKE_CROSSCOMPILING_EMULATOR). HORORO_WINEPREFIX names the
-# prefix (scripts/windows/wine_prefix.sh makes it); exit codes pass through.
+# prefix (scripts/windows/wine_prefix.sh makes it); HORORO_WINE_DLL_DIRS, a list of
+# folders split by ':', is where the program's DLLs are found (WINEPATH, on drive Z:,
+# where Wine puts the Unix file system). Qt's variables reach the program. Exit codes
+# pass through.
 set -euo pipefail
 export WINEPREFIX=${HORORO_WINEPREFIX:?HORORO_WINEPREFIX names the Wine prefix}
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml="}
+if [ -n "${HORORO_WINE_DLL_DIRS:-}" ]; then
+  path=
+  IFS=: read -ra dirs <<<"$HORORO_WINE_DLL_DIRS"
+  for dir in "${dirs[@]}"; do path+="Z:${dir//\//\\};"; done
+  export WINEPATH="${path%;}${WINEPATH:+;$WINEPATH}"
+fi
+# Wine keeps Qt's variables (QT_*) from Windows programs unless they are given as WINEQT_*.
+for name in $(compgen -e); do
+  case $name in QT_*) export "WINE$name=${!name}" ;; esac
+done
 exec wine "$@"
