@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/core/error.h"
+#include "common/platform/platform.h"
 
 namespace hororo::launcher {
 
@@ -51,8 +52,9 @@ void TFileRun::Execute() const {
     RaiseSystemError(EACCES);  // a folder or some other non-file
   }
 
-  if (FileName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
-    const QFileInfo native(here.filePath(FileName.chopped(4)));
+  // The platform's own name of a program named as on Windows ("dorimen.exe" on Linux is "dorimen").
+  if (const QString nativeName = platform::NativeProgramName(FileName); nativeName != FileName) {
+    const QFileInfo native(here.filePath(nativeName));
     if (IsNativeProgram(native)) {
       StartNative(native);
       return;

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   const std::filesystem::path cwd = std::filesystem::current_path();
-  std::ofstream out(cwd / ("probe-" + std::to_string(getpid()) + ".txt"));
+  // Binary, so that the lines end in a bare newline on every platform.
+  std::ofstream out(cwd / ("probe-" + std::to_string(getpid()) + ".txt"), std::ios::binary);
   out << std::filesystem::path(argv[0]).filename().string() << '\n' << cwd.string() << '\n' << argc - 1 << '\n';
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "common/testing/mouse.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
+#include "common/platform/platform.h"
 #include "launcher/file_run.h"
 #include "launcher/launch_menu.h"
 
@@ -27,6 +28,9 @@ using hororo::testing::ControlFacts;
 using hororo::testing::ExpectControls;
 using hororo::testing::MessageBoxRecorder;
 using hororo::testing::ScratchFolder;
+
+// A program's file as this platform names it: "kobaru" on Linux, "kobaru.exe" on Windows.
+QString Native(const char* name) { return platform::NativeProgramName(QString::fromLatin1(name) + ".exe"); }
 
 // A temporary working folder holding copies of the probe program under game names.
 class LaunchFolder : public ::testing::Test {
@@ -134,20 +138,20 @@ TEST_F(LaunchFolder, StartRunsTheChosenRowInTheWorkingFolderWithNoArguments) {
   }
 }
 
-TEST_F(LaunchFolder, ExeNameFallsBackToTheNativeProgramWithoutExe) {
-  AddProgram(QStringLiteral("dorimen"));
+TEST_F(LaunchFolder, ExeNameStartsThePlatformsProgram) {
+  AddProgram(Native("dorimen"));  // without ".exe" on Linux
   QTest::mouseClick(form_->Button1, Qt::LeftButton);  // row 1 without choosing anything
   WaitForRecords(1);
-  EXPECT_EQ(Records()[0][0], QStringLiteral("dorimen"));
+  EXPECT_EQ(Records()[0][0], Native("dorimen"));
 }
 
 TEST_F(LaunchFolder, DoubleClickStartsTheDoubleClickedRow) {
-  AddProgram(QStringLiteral("mirubo"));
-  AddProgram(QStringLiteral("sekkora"));
+  AddProgram(Native("mirubo"));
+  AddProgram(Native("sekkora"));
   QTest::mouseClick(form_->RadioButton[2], Qt::LeftButton, {}, QPoint(8, 12));
   hororo::testing::DoubleClick(form_->RadioButton[7], QPoint(8, 12));
   WaitForRecords(1);
-  EXPECT_EQ(Records()[0][0], QStringLiteral("mirubo"));
+  EXPECT_EQ(Records()[0][0], Native("mirubo"));
   EXPECT_EQ(form_->select, 7);
   EXPECT_TRUE(form_->RadioButton[7]->isChecked());
 }
@@ -163,7 +167,7 @@ TEST_F(LaunchFolder, MissingProgramShowsTheSystemErrorAndTheLauncherGoesOn) {
   EXPECT_EQ(boxes.Boxes()[0].icon, hororo::MessageBoxRequest::Icon::Error);
   EXPECT_EQ(form_->select, 8);
 
-  AddProgram(QStringLiteral("zunaku"));
+  AddProgram(Native("zunaku"));
   QTest::mouseClick(form_->RadioButton[4], Qt::LeftButton, {}, QPoint(8, 12));
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   WaitForRecords(1);
@@ -207,11 +211,12 @@ TEST_F(LaunchFolder, RowsStartTheirProgramsWhichMayEndAtOnce) {
   const struct {
     int row;
     const char* file;  // as the row names it, or the native name without ".exe"
-  } cases[] = {{3, "yomaru.exe"}, {5, "nipote.exe"}, {6, "kobaru"}, {10, "pokkeri"}};
+  } cases[] = {{3, "yomaru.exe"}, {5, "nipote.exe"}, {6, nullptr}, {10, nullptr}};
+  const QString native[11] = {{}, {}, {}, {}, {}, {}, Native("kobaru"), {}, {}, {}, Native("pokkeri")};
   int started = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    AddProgram(QString::fromLatin1(c.file));
+    AddProgram(c.file ? QString::fromLatin1(c.file) : native[c.row]);
     StartRow(c.row);
     WaitForRecords(++started);
     EXPECT_EQ(form_->select, c.row);
@@ -220,7 +225,9 @@ TEST_F(LaunchFolder, RowsStartTheirProgramsWhichMayEndAtOnce) {
   QStringList names;
   for (const QStringList& r : Records()) names << r[0];
   names.sort();
-  EXPECT_EQ(names, (QStringList{"kobaru", "nipote.exe", "pokkeri", "yomaru.exe"}));
+  QStringList expected{Native("kobaru"), "nipote.exe", Native("pokkeri"), "yomaru.exe"};
+  expected.sort();
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(LaunchFolder, AProgramThatCannotBeStartedLeavesTheLauncherUsable) {
@@ -242,8 +249,8 @@ TEST_F(LaunchFolder, AProgramThatCannotBeStartedLeavesTheLauncherUsable) {
   EXPECT_TRUE(form_->isVisible());
 
   // The next start of another row works, by the button and by a double-click.
-  AddProgram(QStringLiteral("kobaru"));
-  AddProgram(QStringLiteral("pokkeri"));
+  AddProgram(Native("kobaru"));
+  AddProgram(Native("pokkeri"));
   StartRow(6);
   hororo::testing::DoubleClick(form_->RadioButton[10], QPoint(8, 12));
   WaitForRecords(2);

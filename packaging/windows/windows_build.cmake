@@ -26,11 +26,13 @@ endif()
 get_filename_component(HORORO_WINDOWS_QT "${Qt6_DIR}/../../.." ABSOLUTE)
 set(HORORO_MINGW_RUNTIME_DIRS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib
     CACHE STRING "Folders of MinGW's runtime DLLs")
+# The IPA fonts that travel with the programs.
 set(HORORO_IPA_FONTS /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
-    /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf
-    CACHE STRING "The IPA fonts that travel with the programs")
+    /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf)
+# Qt's Japanese texts (the catalogs are the same on every platform). qt_ja.qm is a catalog of catalogs: it loads only when all it names (qtbase_ja.qm,
+# qtmultimedia_ja.qm) are beside it.
 set(HORORO_QT_TRANSLATIONS /usr/share/qt6/translations/qt_ja.qm /usr/share/qt6/translations/qtbase_ja.qm
-    CACHE STRING "Qt's Japanese texts (the catalogs are the same on every platform)")
+    /usr/share/qt6/translations/qtmultimedia_ja.qm)
 
 # What the tests find under Wine: the DLLs of Qt (with its test library) and of MinGW's
 # runtime (HORORO_WINE_DLL_DIRS, which wine_run.sh turns into WINEPATH), Qt's plugins
@@ -41,6 +43,9 @@ set(HORORO_WINDOWS_TEST_ENV
   "HORORO_WINE_DLL_DIRS=${HORORO_WINDOWS_QT}/bin:${mingw_dirs}"
   "QT_PLUGIN_PATH=${HORORO_WINDOWS_QT}/plugins"
   "QT_QPA_FONTDIR=${CMAKE_BINARY_DIR}/test-fonts")
+
+# Under Wine every Unix path lies on drive Z:; a test's working folder may be on C:.
+set(HORORO_TEST_PATH_PREFIX "Z:")
 
 # A program of the pack as a Windows program: no console window, its icon (drawn by the
 # data generator) and its version resource.

@@ -109,4 +109,6 @@ std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& c
 
 QByteArray HelpLibraryFileName(const QString& path) { return path.toUtf8(); }
 
+QString NativeProgramName(const QString& name) { return name; }
+
 }  // namespace hororo::platform

@@ -13,4 +13,8 @@ std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& c
 
 QByteArray HelpLibraryFileName(const QString& path) { return QFile::encodeName(path); }
 
+QString NativeProgramName(const QString& name) {
+  return name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
 }  // namespace hororo::platform
