@@ -2,13 +2,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
 # A longer fuzzing session: seconds for each target (make fuzz).
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
-        bench-sound package clean
+        bench-sound package clean setup-windows windows test-windows
 
 all: build
 
@@ -25,6 +26,9 @@ setup-test:
 
 setup-bench:
 	@./scripts/setup.sh bench
+
+setup-windows:
+	@./scripts/setup.sh windows
 
 $(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -75,5 +79,17 @@ package: build setup-package
 bench-sound: build setup-bench
 	./bench/sound.sh $(BUILD)
 
+# The pack for 64-bit Windows and its installer $(WIN_BUILD)/dist/hororo-<version>-setup.exe,
+# cross-built with MinGW-w64 against a Qt for Windows that the first run builds into
+# ~/.cache/hororo (later runs reuse it); the data files come from the native build.
+windows: setup setup-windows
+	JOBS=$(JOBS) ./scripts/windows/build.sh $(WIN_BUILD) $(BUILD)
+
+# The Windows tests under Wine, then the installer's test: a silent install into a fresh
+# Wine prefix, every program's window, a game started from the launcher, the music
+# heard, and a silent uninstall.
+test-windows: windows
+	JOBS=$(JOBS) ./scripts/windows/test.sh $(WIN_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long $(WIN_BUILD)

@@ -10,6 +10,7 @@
 #   package   and making the Debian package: make package
 #   test      and what the tests check with: make test, make fuzz
 #   bench     and what the benchmarks measure with: make bench, make bench-sound
+#   windows   and the Windows build and its tests under Wine: make windows, make test-windows
 set -euo pipefail
 
 # Building and running. Sound goes to the desktop's sound server (PulseAudio, or
@@ -40,6 +41,15 @@ test=(
 )
 # The benchmarks: a private X server for the windows, and the private sound server.
 bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils)
+# The Windows build (make windows, make test-windows): the cross compiler, the Qt and
+# chmlib sources (apt-get source needs dpkg-dev), the installer tool, Wine to run the
+# tests and the installer, and for the installer's test a private X server with a window
+# manager, input and screenshots, and the private sound server that Wine plays to.
+windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev patch nsis
+  wine wine64 fonts-wine
+  xvfb xauth x11-utils x11-apps openbox xdotool imagemagick pulseaudio pulseaudio-utils
+)
 
 packages=("${build[@]}")
 for need in "$@"; do
@@ -48,8 +58,9 @@ for need in "$@"; do
     package) packages+=("${package[@]}") ;;
     test) packages+=("${test[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
     *)
-      echo "usage: $0 [build|package|test|bench]..." >&2
+      echo "usage: $0 [build|package|test|bench|windows]..." >&2
       exit 2
       ;;
   esac

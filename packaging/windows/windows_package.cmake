@@ -184,4 +184,4 @@ add_custom_target(windows_installer
 # music heard, and a silent uninstall that leaves nothing behind.
 add_test(NAME windows_installer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test_installer.sh ${HORORO_INSTALLER}
                                         ${CMAKE_BINARY_DIR})
-set_tests_properties(windows_installer PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON)
+set_tests_properties(windows_installer PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON SKIP_RETURN_CODE 77)

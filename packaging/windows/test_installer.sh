@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# The Windows installer's test, as a school's administrator and a child would meet it,
+# under Wine in a fresh prefix on a private X server (with a window manager) and a
+# private sound server:
+#
+#   packaging/windows/test_installer.sh <installer.exe> <Windows build folder>
+#
+# 1. a silent install (/S) puts the programs into C:\Program Files\Hororo, the
+#    Start-menu entries and the entry in Windows' list of programs;
+# 2. the launcher and the six games open their windows with their captions at their
+#    sizes (a screenshot of each is left in <build>/installer-test/);
+# 3. the launcher starts a game by its row and its button;
+# 4. kobaru's music is heard through Wine's sound driver;
+# 5. a silent uninstall removes all it installed.
+#
+# The expectations (captions, client sizes, the launcher's places) are the pack's own
+# window texts and sizes, written out here. Skipped (exit 77) where Xvfb, openbox,
+# xdotool or the sound server's tools are missing.
+set -euo pipefail
+installer=$(realpath "$1")
+build=$(realpath "$2")
+work=$build/installer-test
+failures=0
+
+for tool in Xvfb openbox xdotool xwd convert pulseaudio pactl parec wine; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/setup.sh windows installs it)"
+    exit 77
+  fi
+done
+[ -f "$installer" ] || { echo "FAIL: no installer at $installer (make windows makes it)"; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work/runtime" "$work/shots"
+chmod 700 "$work/runtime"
+pids=()
+cleanup() {
+  WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A private X server on a free display, with a window manager (without one Wine waits
+# for every window it maps).
+display=
+for n in $(seq 90 130); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=:$n
+    break
+  fi
+done
+[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+XDG_RUNTIME_DIR=$work/runtime openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+# A private sound server with a null sink whose monitor is recorded.
+export PULSE_RUNTIME_PATH=$work/runtime/pulse XDG_RUNTIME_DIR=$work/runtime
+socket=$work/runtime/pulse.socket
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
+  --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
+  --load="module-null-sink sink_name=hororo_test" \
+  --load="module-always-sink" >"$work/pulse.log" 2>&1 &
+pids+=($!)
+export PULSE_SERVER=unix:$socket
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink hororo_test
+
+# A fresh prefix, as a new Windows machine: Wine's own fonts, no Japanese font.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+bash "$(dirname "$0")/../../scripts/windows/wine_prefix.sh" "$WINEPREFIX"
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+
+# 1. Silent install.
+start=$(date +%s)
+wine "$installer" /S >"$work/install.log" 2>&1 </dev/null || fail "the installer exited with $?"
+wineserver -w || true
+wineserver -p
+echo "installed in $(($(date +%s) - start)) s"
+pack="$WINEPREFIX/drive_c/Program Files/Hororo"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ホロロ"
+for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
+  [ -f "$pack/$program.exe" ] || fail "$program.exe is not installed"
+done
+for file in uninstall.exe hororo_audio.dll Qt6Core.dll plugins/platforms/qwindows.dll translations/qt_ja.qm \
+  fonts/ipagp.ttf game3.wav kobaru.chm licenses/hororo.txt; do
+  [ -f "$pack/$file" ] || fail "$file is not installed"
+done
+for entry in ホロロ ずなくり ポッケリ ドリメン コバル フサロ ミルボ; do
+  [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry $entry"
+done
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hororo'
+listing=$(wine reg query "$key" 2>/dev/null | tr -d '\r' || true)
+grep -q 'DisplayName.*ホロロ' <<<"$listing" || fail "not in the list of programs: $listing"
+grep -q 'QuietUninstallString.*uninstall.exe" /S' <<<"$listing" || fail "no silent uninstall in the list of programs"
+
+# Starts a program from the install folder (its working folder, as the Start menu does)
+# and waits for its main window; prints the window's id.
+start_program() {
+  local program=$1 caption=$2
+  (cd "$pack" && wine "$program.exe" >>"$work/programs.log" 2>&1 </dev/null &)
+  local id=
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# 2. Every window: caption and client size, and a screenshot.
+declare -A caption size
+caption[haguni]="ホロロ　Ver1.10" size[haguni]=646x517
+caption[zunaku]="ずなくり Ver 2.00" size[zunaku]=690x484
+caption[pokkeri]="ポッケリ　Ver2.00" size[pokkeri]=714x760
+caption[dorimen]="ドリメン  Ver2.00" size[dorimen]=735x513
+caption[kobaru]="コバル Ver 2.00" size[kobaru]=803x312
+caption[fusaro]="フサロ Ver 2.00" size[fusaro]=720x533
+caption[mirubo]="ミルボ Ver 2.00" size[mirubo]=750x760
+for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
+  id=$(start_program "$program" "${caption[$program]}")
+  if [ -z "$id" ]; then
+    fail "$program: no window captioned \"${caption[$program]}\""
+    continue
+  fi
+  sleep 1.5  # its first paint and start-up timers
+  geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = "${size[$program]}" ] || fail "$program: window is $geometry, not ${size[$program]}"
+  xwd -silent -root | convert xwd:- "$work/shots/$program.png"
+  if [ "$program" = kobaru ]; then
+    # 4. The music, heard on the sound server's monitor.
+    timeout 3 parec --raw --format=s16le --channels=1 --rate=8000 -d hororo_test.monitor >"$work/kobaru.raw" || true
+    loud=$(od -An -v -td2 -w2 "$work/kobaru.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 300) n++ } END { print n + 0 }')
+    echo "kobaru: $loud loud samples in 3 s of its music"
+    [ "$loud" -gt 800 ] || fail "kobaru: its music is not heard"
+  fi
+  xdotool windowclose "$id" 2>/dev/null || xdotool key --window "$id" alt+F4
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^${caption[$program]}\$" >/dev/null 2>&1 || break; sleep 0.1; done
+done
+
+# 3. The launcher starts a game by its row and its button: row 4 (ズナクリ) lies at
+# 24, 284 in the panel at 25, 4; the start button at 25, 439, 305 x 65.
+id=$(start_program haguni "${caption[haguni]}")
+if [ -n "$id" ]; then
+  sleep 1
+  xdotool mousemove --window "$id" 60 300 click 1
+  sleep 0.3
+  xdotool mousemove --window "$id" 177 471 click 1
+  game=
+  for _ in $(seq 300); do
+    game=$(xdotool search --onlyvisible --name "^${caption[zunaku]}\$" 2>/dev/null | head -1 || true)
+    [ -n "$game" ] && break
+    sleep 0.1
+  done
+  if [ -n "$game" ]; then
+    sleep 1
+    xwd -silent -root | convert xwd:- "$work/shots/launcher-started-zunaku.png"
+    xdotool windowclose "$game" 2>/dev/null || true
+  else
+    fail "the launcher's row 4 and start button did not start zunaku"
+  fi
+  xdotool windowclose "$id" 2>/dev/null || true
+else
+  fail "the launcher did not open again"
+fi
+sleep 1
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p
+
+# 5. Silent uninstall: the uninstaller hands over to a copy of itself and returns; the
+# Wine server's end is the end of both.
+wine "$pack/uninstall.exe" /S >"$work/uninstall.log" 2>&1 </dev/null || fail "the uninstaller exited with $?"
+wineserver -w || true
+[ ! -e "$pack" ] || fail "left behind: $(cd "$pack" && find . | head -20 | tr '\n' ' ')"
+[ ! -e "$menu" ] || fail "the Start-menu folder is left behind"
+wineserver -p
+if wine reg query "$key" >/dev/null 2>&1; then fail "still in the list of programs"; fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed; screenshots and logs in $work"
+  exit 1
+fi
+echo "installer: installed, seven windows, a game from the launcher, music heard, uninstalled"
