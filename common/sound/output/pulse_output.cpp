@@ -446,10 +446,33 @@ class Connection {
     }
     if (!play.stream) return;
     pa_stream* stream = std::exchange(play.stream, nullptr);
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_set_write_callback(stream, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) pa_stream_disconnect(stream);
+    switch (pa_stream_get_state(stream)) {
+      case PA_STREAM_CREATING:
+        // Not made on the server yet, so it cannot be disconnected ("Bad state"); left
+        // alone it would stay there, silent, keeping the output awake until the
+        // program ends. It is disconnected as soon as the server has made it. The
+        // context holds every stream of its own until the stream ends, so nothing
+        // else needs to.
+        pa_stream_set_state_callback(stream, &Connection::OnLetGoState, nullptr);
+        break;
+      case PA_STREAM_READY:
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        break;
+      default:  // failed or ended: nothing of it is left on the server
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        break;
+    }
     pa_stream_unref(stream);
+  }
+
+  // A stream let go while the server was making it: ended once it is made (or gone).
+  static void OnLetGoState(pa_stream* stream, void*) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_CREATING) return;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    if (state == PA_STREAM_READY) pa_stream_disconnect(stream);
   }
 
   static void OnStreamState(pa_stream* stream, void* data) {

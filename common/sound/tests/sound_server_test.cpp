@@ -4,11 +4,19 @@
 // not installed.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/monitor_recorder.h"
@@ -29,6 +37,35 @@ using testing::WriteFile;
 using NV = NotifyValue;
 
 constexpr double kAudible = 0.01;
+
+// The streams that play on the server, as the server lists them (`pactl list
+// sink-inputs`), but for the test's own sink keepers: each one's application name.
+// Empty when the list cannot be read.
+std::optional<std::vector<std::string>> PlayingStreams() {
+  QProcess pactl;
+  pactl.start(QStringLiteral("pactl"),
+              {QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"), QStringLiteral("sink-inputs")});
+  if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0) return {};
+  const QJsonDocument list = QJsonDocument::fromJson(pactl.readAllStandardOutput());
+  if (!list.isArray()) return {};
+  std::vector<std::string> streams;
+  for (const QJsonValue& input : list.array()) {
+    const QString name = input[QLatin1String("properties")][QLatin1String("application.name")].toString();
+    if (name != QLatin1String("hororo sink keeper")) streams.push_back(name.toStdString());
+  }
+  return streams;
+}
+
+// The streams left on the server once it has had `ms` to end the ones on their way out.
+std::vector<std::string> StreamsLeftAfter(int ms) {
+  std::optional<std::vector<std::string>> streams;
+  for (const double until = NowMs() + ms; NowMs() < until; QTest::qWait(100)) {
+    streams = PlayingStreams();
+    if (streams && streams->empty()) return {};
+  }
+  streams = PlayingStreams();
+  return streams ? *streams : std::vector<std::string>{"(the server's list cannot be read)"};
+}
 
 // One server for the whole run, with two outputs: the default one and another that a
 // test makes the default. The process meets the server on its first play and keeps
@@ -166,6 +203,43 @@ TEST_F(SoundServerTest, AFileChangedSinceItWasPlayedIsReadAfresh) {
   EXPECT_EQ(notes_.back(), NV::nvSuccessful);
   QTest::qWait(100);
   EXPECT_FALSE(HeardBetween(call, NowMs())) << "the old sound was played from memory";
+}
+
+// A play let go at any moment, even while its stream is still being set up on the
+// server, leaves nothing behind there: neither a stop (the sound option toggled fast)
+// nor the next sound of the same player (a completion cue followed at once by the
+// applause). Each play is let go within a few milliseconds of its start.
+TEST_F(SoundServerTest, PlaysLetGoAtAnyMomentLeaveNoStreamOnTheServer) {
+  ASSERT_TRUE(WriteFile(File("music.wav"), Wave(2000, 1, 22050, 16, true)));
+  ASSERT_TRUE(WriteFile(File("cue.wav"), Wave(300, 1, 22050, 16, true)));
+  ASSERT_TRUE(WriteFile(File("applause.wav"), Wave(500, 2, 44100, 16, true)));
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    std::function<void()> letGo;
+  };
+  const std::vector<Case> cases = {
+      {"played and stopped", [&] { player_.Play(); }, [&] { player_.Stop(); }},
+      {"replaced by the next sound", [&] { player_.OpenAndPlay(File("cue.wav")); },
+       [&] { player_.OpenAndPlay(File("applause.wav")); }},
+  };
+  player_.SetFileName(File("music.wav"));
+  player_.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int round = 0; round < 8; ++round) {
+      for (const int ms : {0, 1, 2, 3, 5, 8}) {
+        c.start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        c.letGo();
+      }
+      QCoreApplication::processEvents();
+    }
+    player_.Stop();
+    const std::vector<std::string> left = StreamsLeftAfter(2000);
+    EXPECT_TRUE(left.empty()) << left.size() << " stream(s) left on the server, the first of "
+                              << (left.empty() ? "" : left.front());
+  }
 }
 
 // The server crashes while the music plays and comes back on the same socket, after
