@@ -567,9 +567,20 @@ class PulseOutput final : public AudioOutput {
   void Play(qint64 positionMs) override {
     Halt();
     if (!source_) {
-      // The file could not be read: this play fails at once.
-      if (onFailure)
-        onFailure(failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_);
+      // The file could not be read: this play fails, reported between events like
+      // every other report, never inside this call. A stop or another play before
+      // then lets the report go.
+      failing_ = ++plays_;
+      failingFromMs_ = positionMs;
+      const QString message = failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_;
+      QMetaObject::invokeMethod(
+          &context_,
+          [this, id = failing_, message] {
+            if (failing_ != id) return;
+            failing_ = 0;
+            if (onFailure) onFailure(message);
+          },
+          Qt::QueuedConnection);
       return;
     }
     auto play = std::make_shared<PlayState>();
@@ -604,7 +615,12 @@ class PulseOutput final : public AudioOutput {
   }
 
   qint64 Pause() override {
-    if (!play_) return 0;
+    if (!play_) {
+      // A play whose failure is not reported yet has not moved from where it started.
+      const qint64 position = failing_ ? failingFromMs_ : 0;
+      Halt();
+      return position;
+    }
     qint64 position = play_->fromMs + play_->ClockMs();
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
@@ -645,9 +661,10 @@ class PulseOutput final : public AudioOutput {
     if (onEnd) onEnd();
   }
 
-  // Lets the running play go, with its stream.
+  // Lets the running play go, with its stream (or the report of its failure).
   void Halt() {
     end_.stop();
+    failing_ = 0;
     if (!play_) return;
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
@@ -662,6 +679,8 @@ class PulseOutput final : public AudioOutput {
   QString failure_;
   std::shared_ptr<PlayState> play_;
   quint64 plays_ = 0;
+  quint64 failing_ = 0;  // the play whose failure is on its way to the player, or 0
+  qint64 failingFromMs_ = 0;
 };
 
 }  // namespace
