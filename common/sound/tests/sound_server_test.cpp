@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -486,6 +488,8 @@ class PrivateBus {
     address_ = QStringLiteral("unix:path=") + socket;
     // What it says (a warning that it may not raise its file limit) only if it fails.
     daemon_.setProcessChannelMode(QProcess::MergedChannels);
+    // It never outlives the test, however the test ends.
+    daemon_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                    QStringLiteral("--address=") + address_});
