@@ -161,6 +161,9 @@ class PrivateSoundServer {
   const MonitorRecorder& Recorder(size_t sink = 0) const { return *recorders_.at(sink); }
   // When the server last started to answer on its socket (NowMs time).
   double StartedAt() const { return startedAt_; }
+  // The server's folder (empty before the first Start): its socket is pulse/native
+  // there, where a client whose XDG_RUNTIME_DIR is this folder looks by itself.
+  const std::string& Folder() const { return folder_; }
 
   // Makes a sink the default output, as a desktop does when headphones come.
   bool SetDefaultSink(const std::string& sink) const {

@@ -109,7 +109,7 @@ void MediaPlayer::Play() {
     outputLoaded_ = true;
   }
   if (positionMs_ >= lengthMs_) positionMs_ = 0;
-  playing_ = true;  // before the output starts: it may report a failure at once
+  playing_ = true;
   output.Play(positionMs_);
 }
 

@@ -7,8 +7,12 @@
 // own (libpulse's threaded main loop), which also feeds the streams from the files as
 // the server asks for data, so a busy window never starves a sound. The connection
 // outlives the server: when the server goes away (a crash, a restart on an upgrade) or
-// cannot be reached, a new connection is tried every little while until one is ready;
-// on a desktop with a session bus, libpulse also waits for the server to appear there.
+// cannot be reached, new attempts follow on one timer. While a play waits for the
+// server they come every little while, so that the sound is back soon after the
+// server; while nothing waits, one comes every half minute, so that an idle program
+// without a server costs nothing, and the next play brings the quick pace back at once.
+// An attempt that takes longer than its limit is given up, and the next one may take
+// twice as long: a server that is slow to answer is still reached.
 //
 // Every play is a stream of its own, made when the play starts and named after no
 // device, so that it goes to the output the desktop uses at that moment. A new stream
@@ -58,11 +62,15 @@ constexpr int kLateMs = 200;
 // that is slow to start a stream must not have its sound cut off) before it is ended
 // anyway (a server that stopped answering must not hold the music loop for ever).
 constexpr int kEndGraceMs = 2000;
-// Waits between attempts to reach a server that cannot be reached, growing from the
-// first to the last; and how long an attempt may take before it is given up.
+// Waits between attempts to reach a server that cannot be reached while a play waits
+// for it, growing from the first to the last; the wait while no play waits; and how
+// long an attempt may take before it is given up, at first and at most (the limit
+// doubles on each attempt given up, until one is ready).
 constexpr pa_usec_t kFirstRetryUs = 250 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t kLastRetryUs = 1000 * PA_USEC_PER_MSEC;
-constexpr pa_usec_t kConnectLimitUs = 2000 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kIdleRetryUs = 30 * PA_USEC_PER_SEC;
+constexpr pa_usec_t kFirstConnectLimitUs = 2 * PA_USEC_PER_SEC;
+constexpr pa_usec_t kLastConnectLimitUs = 600 * PA_USEC_PER_SEC;
 
 // The sound data of a wave file, read from the connection's thread as the server asks
 // for it. The file stays open while it is loaded; nothing of it is kept in memory.
@@ -159,7 +167,7 @@ class Connection {
   // How a play starts.
   enum class Start {
     kSounding,  // with a stream
-    kWaiting,   // the first connection is on its way: the play sounds when it is ready
+    kWaiting,   // an attempt to reach the server is on its way: the play sounds when it is ready
     kSilent,    // no server: the play runs as timed silence until one is back
   };
 
@@ -196,6 +204,12 @@ class Connection {
   // Takes on a play whose sound starts at byte `from` of its source.
   Start Begin(const std::shared_ptr<PlayState>& play, qint64 from) {
     plays_.push_back(play);
+    if (link_ == Link::kAway && idle_) {
+      // Nothing waited for the server until now: this play does, and an attempt
+      // starts at once, at the quick pace from here on.
+      retryUs_ = kFirstRetryUs;
+      Connect();
+    }
     switch (link_) {
       case Link::kReady:
         return MakeStream(*play, from) ? Start::kSounding : Start::kSilent;
@@ -231,9 +245,9 @@ class Connection {
 
  private:
   enum class Link {
-    kConnecting,  // the first attempt of the run is on its way
+    kConnecting,  // an attempt is on its way; the timer gives it up at its limit
     kReady,
-    kAway,  // no server: attempts go on in the background
+    kAway,  // no server: the timer starts the next attempt
   };
 
   Connection() = default;
@@ -245,9 +259,6 @@ class Connection {
     api_ = pa_threaded_mainloop_get_api(loop_);
     const QString name = QCoreApplication::applicationName();
     appName_ = name.isEmpty() ? std::string("hororo") : name.toStdString();
-    // libpulse waits for a server to appear on the session bus, where a desktop has
-    // one; without it, it would start a bus of its own to wait on.
-    waitOnBus_ = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     {
       Lock lock(*this);
       Connect();
@@ -299,9 +310,13 @@ class Connection {
     context_ = nullptr;
   }
 
-  // A new attempt to reach the server, in place of the context before.
+  // A new attempt to reach the server, in place of the context before. It fails at
+  // once where no server listens; the timer gives it up at its limit otherwise. The
+  // timer is the only thing that tries again: libpulse is not asked to wait for a
+  // server on the session bus (PA_CONTEXT_NOFAIL), which would be a second way.
   void Connect() {
     DropContext();
+    link_ = Link::kConnecting;
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, appName_.c_str());
     context_ = pa_context_new_with_proplist(api_, appName_.c_str(), props);
@@ -311,13 +326,10 @@ class Connection {
       return;
     }
     pa_context_set_state_callback(context_, &Connection::OnContextState, this);
-    const auto flags =
-        pa_context_flags_t(PA_CONTEXT_NOAUTOSPAWN | (waitOnBus_ ? PA_CONTEXT_NOFAIL : PA_CONTEXT_NOFLAGS));
-    if (pa_context_connect(context_, nullptr, flags, nullptr) < 0) {
+    // The attempt's limit first: a failure reported inside the call arms the next attempt.
+    Arm(connectLimitUs_);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 && link_ == Link::kConnecting)
       LostServer(std::string("no sound server: ") + pa_strerror(pa_context_errno(context_)));
-      return;
-    }
-    Arm(kConnectLimitUs);
   }
 
   // The timer fires after `us`; a later call moves it.
@@ -335,25 +347,41 @@ class Connection {
     if (timer_) api_->time_restart(timer_, nullptr);
   }
 
-  // No server now: plays are silent, and a new attempt follows after a while.
+  // No server now: plays are silent, and the next attempt follows, soon if a play
+  // waits for the server, after half a minute otherwise.
   void LostServer(const std::string& reason) {
     reason_ = reason;
     link_ = Link::kAway;
     for (const auto& play : plays_) {
       if (!play->stream && !play->drained) Post(*play, PlayEvent::kSilent);
     }
-    Arm(retryUs_);
-    retryUs_ = std::min(retryUs_ * 2, kLastRetryUs);
+    // A play that still has a stream waits as well: the context's end takes its
+    // stream with it just after this.
+    idle_ = std::none_of(plays_.begin(), plays_.end(), [](const auto& play) { return !play->drained; });
+    if (idle_) {
+      Arm(kIdleRetryUs);
+    } else {
+      Arm(retryUs_);
+      retryUs_ = std::min(retryUs_ * 2, kLastRetryUs);
+    }
   }
 
   static void OnTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
     auto* c = static_cast<Connection*>(self);
-    if (c->link_ == Link::kReady) return;
-    // An attempt that is still on its way after its limit counts as a failure; an
-    // attempt of libpulse waiting on the session bus is renewed as well, in case the
-    // server comes back without appearing there.
-    if (c->link_ == Link::kConnecting) c->LostServer("the sound server does not answer");
-    c->Connect();
+    switch (c->link_) {
+      case Link::kReady:
+        return;
+      case Link::kConnecting:
+        // Still on its way after its limit: given up, and the next attempt may take
+        // longer (a server that always answers late is still reached).
+        c->connectLimitUs_ = std::min(c->connectLimitUs_ * 2, kLastConnectLimitUs);
+        c->DropContext();
+        c->LostServer("the sound server does not answer");
+        return;
+      case Link::kAway:
+        c->Connect();
+        return;
+    }
   }
 
   static void OnContextState(pa_context* context, void* self) {
@@ -364,6 +392,7 @@ class Connection {
         c->link_ = Link::kReady;
         c->reason_.clear();
         c->retryUs_ = kFirstRetryUs;
+        c->connectLimitUs_ = kFirstConnectLimitUs;
         c->Disarm();
         // A new output device, or another default output, may give silent plays a way out.
         pa_context_set_subscribe_callback(context, &Connection::OnServerEvent, c);
@@ -446,10 +475,33 @@ class Connection {
     }
     if (!play.stream) return;
     pa_stream* stream = std::exchange(play.stream, nullptr);
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_set_write_callback(stream, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) pa_stream_disconnect(stream);
+    switch (pa_stream_get_state(stream)) {
+      case PA_STREAM_CREATING:
+        // Not made on the server yet, so it cannot be disconnected ("Bad state"); left
+        // alone it would stay there, silent, keeping the output awake until the
+        // program ends. It is disconnected as soon as the server has made it. The
+        // context holds every stream of its own until the stream ends, so nothing
+        // else needs to.
+        pa_stream_set_state_callback(stream, &Connection::OnLetGoState, nullptr);
+        break;
+      case PA_STREAM_READY:
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        break;
+      default:  // failed or ended: nothing of it is left on the server
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        break;
+    }
     pa_stream_unref(stream);
+  }
+
+  // A stream let go while the server was making it: ended once it is made (or gone).
+  static void OnLetGoState(pa_stream* stream, void*) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_CREATING) return;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    if (state == PA_STREAM_READY) pa_stream_disconnect(stream);
   }
 
   static void OnStreamState(pa_stream* stream, void* data) {
@@ -508,10 +560,11 @@ class Connection {
   pa_context* context_ = nullptr;
   pa_time_event* timer_ = nullptr;
   pa_usec_t retryUs_ = kFirstRetryUs;
+  pa_usec_t connectLimitUs_ = kFirstConnectLimitUs;
   Link link_ = Link::kConnecting;
+  bool idle_ = false;  // the timer waits at the idle pace: no play waited for the server
   std::string reason_;
   std::string appName_;
-  bool waitOnBus_ = false;
   std::vector<std::shared_ptr<PlayState>> plays_;  // every play taken on and not let go
 };
 
@@ -544,9 +597,20 @@ class PulseOutput final : public AudioOutput {
   void Play(qint64 positionMs) override {
     Halt();
     if (!source_) {
-      // The file could not be read: this play fails at once.
-      if (onFailure)
-        onFailure(failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_);
+      // The file could not be read: this play fails, reported between events like
+      // every other report, never inside this call. A stop or another play before
+      // then lets the report go.
+      failing_ = ++plays_;
+      failingFromMs_ = positionMs;
+      const QString message = failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_;
+      QMetaObject::invokeMethod(
+          &context_,
+          [this, id = failing_, message] {
+            if (failing_ != id) return;
+            failing_ = 0;
+            if (onFailure) onFailure(message);
+          },
+          Qt::QueuedConnection);
       return;
     }
     auto play = std::make_shared<PlayState>();
@@ -581,7 +645,12 @@ class PulseOutput final : public AudioOutput {
   }
 
   qint64 Pause() override {
-    if (!play_) return 0;
+    if (!play_) {
+      // A play whose failure is not reported yet has not moved from where it started.
+      const qint64 position = failing_ ? failingFromMs_ : 0;
+      Halt();
+      return position;
+    }
     qint64 position = play_->fromMs + play_->ClockMs();
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
@@ -622,9 +691,10 @@ class PulseOutput final : public AudioOutput {
     if (onEnd) onEnd();
   }
 
-  // Lets the running play go, with its stream.
+  // Lets the running play go, with its stream (or the report of its failure).
   void Halt() {
     end_.stop();
+    failing_ = 0;
     if (!play_) return;
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
@@ -639,6 +709,8 @@ class PulseOutput final : public AudioOutput {
   QString failure_;
   std::shared_ptr<PlayState> play_;
   quint64 plays_ = 0;
+  quint64 failing_ = 0;  // the play whose failure is on its way to the player, or 0
+  qint64 failingFromMs_ = 0;
 };
 
 }  // namespace

@@ -472,6 +472,35 @@ TEST(MediaPlayerRealOutput, PlaysToTheEndRewindsAndResumesAfterAStop) {
   EXPECT_EQ(player.Position(), player.Length());
 }
 
+// A file that the output cannot read when the play comes (gone since it was opened)
+// fails that play, reported between events and never inside the call that started
+// it; a stop before the report ends the play as stopped, and the report is let go.
+TEST(MediaPlayerRealOutput, AFileGoneSinceItWasOpenedFailsItsPlayAfterTheCall) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString sound = dir.filePath("gone.wav");
+  ASSERT_TRUE(WriteFile(sound, Wave(300)));
+  MediaPlayer player(nullptr, [] { return MakeModuleAudioOutput(QStringLiteral(HORORO_AUDIO_MODULE)); });
+  std::vector<NotifyValue> notes;
+  QObject::connect(&player, &MediaPlayer::notified, [&](NotifyValue v) { notes.push_back(v); });
+  player.SetFileName(sound);
+  player.Open();  // read by the player; the output loads it with the first play
+  ASSERT_TRUE(QFile::remove(sound));
+
+  player.Play();
+  EXPECT_TRUE(player.IsPlaying()) << "the failure was reported inside Play";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, 5000));
+  EXPECT_EQ(notes, std::vector<NV>{NV::nvFailure});
+  EXPECT_FALSE(player.IsPlaying());
+
+  player.Play();
+  EXPECT_TRUE(player.IsPlaying());
+  player.Stop();
+  QTest::qWait(200);
+  EXPECT_EQ(notes, (std::vector<NV>{NV::nvFailure, NV::nvAborted}));
+  EXPECT_EQ(player.Position(), 0);
+}
+
 // Where no output can be made, plays are timed silence: no error, the end after the
 // sound's length, a stop at the position the clock has reached.
 TEST(MediaPlayerSilence, PlaysRunForTheSoundsLengthWhenNoOutputCanBeMade) {
