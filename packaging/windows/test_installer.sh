@@ -77,14 +77,11 @@ pactl set-default-sink hororo_test
 # A fresh prefix, as a new Windows machine: Wine's own fonts, no Japanese font.
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 bash "$(dirname "$0")/../../scripts/windows/wine_prefix.sh" "$WINEPREFIX"
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 # 1. Silent install.
 start=$(date +%s)
 wine "$installer" /S >"$work/install.log" 2>&1 </dev/null || fail "the installer exited with $?"
 wineserver -w || true
-wineserver -p
 echo "installed in $(($(date +%s) - start)) s"
 pack="$WINEPREFIX/drive_c/Program Files/Hororo"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ホロロ"
@@ -175,7 +172,6 @@ fi
 sleep 1
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-wineserver -p
 
 # 5. Silent uninstall: the uninstaller hands over to a copy of itself and returns; the
 # Wine server's end is the end of both.
@@ -183,7 +179,6 @@ wine "$pack/uninstall.exe" /S >"$work/uninstall.log" 2>&1 </dev/null || fail "th
 wineserver -w || true
 [ ! -e "$pack" ] || fail "left behind: $(cd "$pack" && find . | head -20 | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind"
-wineserver -p
 if wine reg query "$key" >/dev/null 2>&1; then fail "still in the list of programs"; fi
 
 if [ "$failures" -gt 0 ]; then
