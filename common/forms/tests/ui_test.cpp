@@ -1,6 +1,7 @@
 // The standard error box, the guard around handlers, the main-window rule and picture boxes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -9,8 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "common/core/error.h"
+#include "common/forms/accessibility.h"
 #include "common/forms/forms.h"
 #include "common/forms/message_box.h"
 #include "common/forms/picture_box.h"
@@ -213,6 +217,52 @@ TEST(PictureBoxClicks, DoubleClickIsOneClickThenOneDoubleClick) {
 
 // The items sit one under another inside the frame, below the caption; a click on an
 // item is reported even when it is the chosen one, and only a click changes the choice.
+// Runs `last` when its parent frees its children, which QWidget's destructor does
+// once the widget's destruction has begun.
+class LastWish : public QObject {
+ public:
+  LastWish(QObject* parent, std::function<void()> last) : QObject(parent), last_(std::move(last)) {}
+  ~LastWish() override { last_(); }
+
+ private:
+  std::function<void()> last_;
+};
+
+// A screen reader hears pictures as graphics and the pack's windows as windows; a
+// widget whose destruction has begun gets no interface (as from Qt's own factory),
+// whichever of its classes it is asked for as.
+TEST(AccessibleRoles, PicturesAndWindowsGetTheirRolesButNotOnceTheyAreGoing) {
+  QWidget window;
+  struct Case {
+    const char* className;
+    std::function<QWidget*()> make;
+    QAccessible::Role role;
+  };
+  const Case cases[] = {
+      {"hororo::PictureBox", [&] { return new PictureBox(&window, 0, 0, 55, 65); }, QAccessible::Graphic},
+      {"hororo::Shape", [&] { return new Shape(&window); }, QAccessible::Graphic},
+      {"hororo::Form", [] { return new Form; }, QAccessible::Window},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    std::unique_ptr<QWidget> live(c.make());
+    ASSERT_EQ(QString::fromLatin1(live->metaObject()->className()), QString::fromLatin1(c.className));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(live.get());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), c.role);
+
+    QWidget* going = c.make();
+    bool asked = false;
+    new LastWish(going, [&] {
+      asked = true;
+      EXPECT_EQ(PackAccessibleInterface(QString::fromLatin1(c.className), going), nullptr);
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(going), nullptr);
+    });
+    delete going;
+    EXPECT_TRUE(asked);
+  }
+}
+
 TEST(RadioGroup, ItemsShareTheFrameAndEveryClickIsReported) {
   QWidget window;
   window.resize(300, 300);
