@@ -21,6 +21,7 @@
 #include "common/forms/program.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/mouse.h"
+#include "common/testing/qt_print.h"
 
 namespace hororo {
 namespace {
@@ -97,6 +98,35 @@ TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
   fail("d.wav を開けません");
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("d.wav を開けません."));
+}
+
+// A handler that runs while another one's box is up (a timer or a click handled in
+// the box's event loop) keeps its own order, and so does the first handler: each
+// shows its failed steps before its own next box and when it ends.
+TEST(Guard, StepsPutAsideKeepTheirOrderPerHandlerWhileABoxOfAnotherIsUp) {
+  QPushButton first, second;
+  const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
+  QObject::connect(&first, &QPushButton::clicked, &first, Guard([&] {
+    fail("a.bmp を開けません");
+    fail("b.wav を開けません");
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("つぎの　もんだい？"));
+  }));
+  QObject::connect(&second, &QPushButton::clicked, &second, Guard([&] {
+    fail("c.jpg を開けません");
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"));
+    fail("d.wav を開けません");
+  }));
+  std::vector<QString> texts;
+  SetMessageBoxHook([&](const MessageBoxRequest& box) {
+    texts.push_back(box.text);
+    // The second handler runs while the first box is up.
+    if (texts.size() == 1) second.click();
+    return 0;
+  });
+  first.click();
+  SetMessageBoxHook({});
+  EXPECT_EQ(texts, (std::vector<QString>{"a.bmp を開けません.", "c.jpg を開けません.", "もういちど？",
+                                         "d.wav を開けません.", "b.wav を開けません.", "つぎの　もんだい？"}));
 }
 
 class ThrowingForm : public Form {
