@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -10,9 +12,6 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include <QLabel>
-#include <QPushButton>
 
 #include "common/core/error.h"
 #include "common/testing/fixed_texts.h"
