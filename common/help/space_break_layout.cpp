@@ -31,9 +31,6 @@ void CollectFrames(QTextFrame* frame, std::vector<QTextFrame*>& frames) {
 SpaceBreakLayout::SpaceBreakLayout(QTextDocument* document)
     : QAbstractTextDocumentLayout(document), shown_(new QTextDocument(this)) {
   shown_->setUndoRedoEnabled(false);
-  // The copy's pictures are the document's, which has them from its view.
-  shown_->setResourceProvider(
-      [document](const QUrl& url) { return document->resource(QTextDocument::ImageResource, url); });
   QAbstractTextDocumentLayout* shownLayout = shown_->documentLayout();
   // The document's pictures take the room the copy gives them: the copy's layout
   // has Qt's own picture handler, which sizes them.
@@ -76,7 +73,7 @@ void SpaceBreakLayout::CopySettings() {
   if (shown_->defaultFont() != from->defaultFont()) shown_->setDefaultFont(from->defaultFont());
   shown_->setDefaultTextOption(from->defaultTextOption());
   if (shown_->indentWidth() != from->indentWidth()) shown_->setIndentWidth(from->indentWidth());
-  if (shown_->baseUrl() != from->baseUrl()) shown_->setBaseUrl(from->baseUrl());
+  shown_->setMetaInformation(QTextDocument::DocumentUrl, from->metaInformation(QTextDocument::DocumentUrl));
   if (shown_->rootFrame()->frameFormat() != from->rootFrame()->frameFormat())
     shown_->rootFrame()->setFrameFormat(from->rootFrame()->frameFormat());
   if (shown_->documentLayout()->paintDevice() != paintDevice()) shown_->documentLayout()->setPaintDevice(paintDevice());
@@ -145,6 +142,12 @@ void SpaceBreakLayout::CopyLines() {
     to->setPosition(from->position());
   }
   busy_ = false;
+}
+
+QVariant SpaceBreakLayout::loadResource(int type, const QUrl& name) {
+  const QVariant resource = document()->resource(type, name);
+  // Not nothing: Qt would then look for the name in the working folder.
+  return resource.isNull() ? QVariant(QByteArray("")) : resource;
 }
 
 int SpaceBreakLayout::ToShown(int position) const {

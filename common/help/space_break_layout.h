@@ -14,6 +14,8 @@
 // agree with what is drawn. The document itself never holds a joiner. A word longer
 // than the line still breaks where it must.
 #include <QAbstractTextDocumentLayout>
+#include <QUrl>
+#include <QVariant>
 #include <vector>
 
 class QTextDocument;
@@ -32,6 +34,10 @@ class SpaceBreakLayout : public QAbstractTextDocumentLayout {
   QSizeF documentSize() const override;
   QRectF frameBoundingRect(QTextFrame* frame) const override;
   QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+  // The copy's resources (its pictures) are the document's: the copy asks its parent,
+  // this layout, for them.
+  Q_INVOKABLE QVariant loadResource(int type, const QUrl& name);
 
  protected:
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
