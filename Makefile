@@ -39,8 +39,15 @@ build: setup $(BUILD)/build.ninja
 run: build
 	cd $(BUILD)/run && ./haguni
 
+# The sound-server tests skip where pulseaudio is not installed (scripts/setup.sh
+# leaves it out where installing it would remove the desktop's own sound server);
+# ctest only counts them as skipped, so the reason is said beside its summary.
+SOUND_SKIP_NOTE := command -v pulseaudio >/dev/null || echo "The sound-server tests were skipped: pulseaudio \
+is not installed, as scripts/setup.sh leaves it out beside the desktop's own sound server (PipeWire)."
+
 test-main: build setup-test
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(SOUND_SKIP_NOTE)
 
 $(ASAN_BUILD)/build.ninja: | setup
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DHORORO_SANITIZE=ON
@@ -48,6 +55,7 @@ $(ASAN_BUILD)/build.ninja: | setup
 test-asan: setup setup-test $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(SOUND_SKIP_NOTE)
 
 # The fuzz targets build with clang and libFuzzer in a tree of their own.
 $(FUZZ_BUILD)/build.ninja: | setup setup-test

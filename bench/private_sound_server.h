@@ -85,6 +85,15 @@ class PrivateSoundServer {
 
   // Whether the server and the recorder are installed.
   static bool Available() { return OnPath("pulseaudio") && OnPath("pactl"); }
+  // The line a test skips with when no server could be had: what is missing, or
+  // that it did not start.
+  static std::string Unavailable() {
+    if (!OnPath("pulseaudio"))
+      return "no private sound server: pulseaudio is not installed (scripts/setup.sh leaves it out where "
+             "installing it would remove the desktop's own sound server, PipeWire's pipewire-audio)";
+    if (!OnPath("pactl")) return "no private sound server: pactl is not installed (scripts/setup.sh test brings it)";
+    return "the private sound server did not start";
+  }
 
   // Starts the server (again, on the same socket, after Kill) and the recording of
   // every sink's monitor; `answered` is called as soon as the server answers. False

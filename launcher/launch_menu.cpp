@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <utility>
 
 #include "launcher/file_run.h"
 
@@ -47,6 +50,15 @@ constexpr std::array<RowPlace, 11> kRowPlaces = {{
     {352, 207, 369, 32},
     {352, 363, 185, 25},
 }};
+
+// The rows as the screen shows them: down the left column, then down the right one
+// (1 to 5, then 6, 7, 9, 8 and 10). Tab and the arrow keys follow this order.
+std::array<int, 10> RowsDownTheScreen() {
+  std::array<int, 10> rows{};
+  std::iota(rows.begin(), rows.end(), 1);
+  std::ranges::sort(rows, {}, [](int n) { return std::pair(kRowPlaces[n].x, kRowPlaces[n].y); });
+  return rows;
+}
 }  // namespace
 
 TForm2::TForm2() {
@@ -68,9 +80,15 @@ TForm2::TForm2() {
     row->setFont(rowFont);
     RadioButton[n] = row;
   }
-  // The left column's rows reach under the right column: the right column lies on
-  // top so that its rows get their own clicks.
-  for (int n : {6, 7, 9, 8, 10}) RadioButton[n]->raise();
+  // The focus chain, which Tab and the arrows walk, goes down the screen; made in
+  // number order, it would go from row 7 to row 8 below row 9. And the left column's
+  // rows reach under the right column: raised in the same order, the right column
+  // lies on top so that its rows get their own clicks.
+  const std::array<int, 10> order = RowsDownTheScreen();
+  for (size_t i = 0; i < order.size(); ++i) {
+    RadioButton[order[i]]->raise();
+    if (i > 0) QWidget::setTabOrder(RadioButton[order[i - 1]], RadioButton[order[i]]);
+  }
 
   const QFont buttonFont = MakeFont(kTahoma, 16, true);
   Button1 = hororo::MakeButton(this, QStringLiteral("Button1"), 25, 439, 305, 65,

@@ -2,7 +2,10 @@
 # Installs the Debian/Ubuntu packages that a make command needs, and no more: building
 # and running the pack never adds a fuzzing compiler, the package checkers or a sound
 # server to a family's desktop. Does nothing when everything is already there; uses
-# apt-get as root and sudo otherwise.
+# apt-get as root and sudo otherwise. Nothing already installed is ever removed: apt
+# refuses (--no-remove) instead of making room, and a package that could only come in
+# by removing another is left out with a line saying so, where a need can go without
+# it (see can_go_without).
 #
 #   scripts/setup.sh [need ...]
 #
@@ -33,11 +36,12 @@ package=(dpkg-dev file)
 # The tests: the fuzz targets (clang and libFuzzer), the package and its checkers
 # (the package test runs with the others), and the private sound server that the sound
 # output's tests start (pulseaudio, with null sinks) and drive (pactl from
-# pulseaudio-utils).
+# pulseaudio-utils), and the session bus (dbus-daemon) of the test that the sound output
+# stays calm on a desktop without a sound server.
 test=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   "${package[@]}" lintian desktop-file-utils appstream man-db
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils dbus-daemon
 )
 # The benchmarks: a private X server for the windows, and the private sound server.
 bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils)
@@ -49,6 +53,15 @@ windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev patch nsis
   wine wine64 fonts-wine
   xvfb xauth x11-utils x11-apps openbox xdotool imagemagick pulseaudio pulseaudio-utils
+)
+# What the needs above can go without where apt cannot install it beside what the
+# machine has, and what is skipped then. The private sound server (pulseaudio) cannot
+# stand beside PipeWire's PulseAudio service (pipewire-audio, the sound server of
+# Debian 12's desktops), which apt would remove to make room. The sound-server tests
+# and the sound benchmark run everywhere else: a bare system, CI, a desktop on
+# PulseAudio.
+declare -A can_go_without=(
+  [pulseaudio]="the sound-server tests and the sound benchmark are skipped"
 )
 
 packages=("${build[@]}")
@@ -68,6 +81,7 @@ done
 
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue  # named by two needs
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -77,16 +91,49 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+# apt never removes anything here: it refuses instead (--no-remove).
+install=(apt-get install -y -qq --no-install-recommends --no-remove)
+
+# Keeps in `wanted` the packages of "$@" that apt can install, and leaves out, with a
+# line saying why, those a need can go without that apt could install only by
+# removing something. apt's simulation needs no root.
+sort_out() {
+  wanted=()
+  local p removed
+  for p in "$@"; do
+    if [ -n "${can_go_without[$p]:-}" ] && ! "${install[@]}" -s "$p" >/dev/null 2>&1; then
+      removed=$({ apt-get install -s -qq --no-install-recommends "$p" 2>/dev/null || true; } |
+        awk '$1 == "Remv" { print $2 }' | xargs)
+      if [ -n "$removed" ]; then
+        echo "Leaving out $p: installing it would remove $removed, which this machine uses." \
+          "Without it ${can_go_without[$p]} here; they run where $p can be installed." >&2
+        continue
+      fi
+    fi
+    wanted+=("$p")
+  done
+}
+
+# First with the package lists at hand, so that a machine that only lacks what it
+# cannot take asks for no root; then again once the lists are fresh.
+sort_out "${missing[@]}"
+if [ ${#wanted[@]} -eq 0 ]; then
+  exit 0
+fi
+
 if [ "$(id -u)" -eq 0 ]; then
   run=()
 elif command -v sudo >/dev/null 2>&1; then
   run=(sudo)
 else
-  echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  echo "These packages are missing and neither root nor sudo is available: ${wanted[*]}" >&2
   exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive
 "${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sort_out "${wanted[@]}"
+if [ ${#wanted[@]} -gt 0 ]; then
+  echo "Installing: ${wanted[*]}"
+  "${run[@]}" "${install[@]}" "${wanted[@]}"
+fi

@@ -2,18 +2,21 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QWidget>
 
 #include "common/forms/forms.h"
 #include "common/forms/picture_box.h"
 
 namespace hororo {
 
-namespace {
-
-// Called with the object's class name, then with those of its base classes.
-QAccessibleInterface* PackRoles(const QString& className, QObject* object) {
-  if (!object->isWidgetType()) return nullptr;
+QAccessibleInterface* PackAccessibleInterface(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
+  // None for a widget being destroyed, as Qt's own factory does: the accessibility
+  // cache forgets a widget when its QWidget destructor reports it destroyed, so an
+  // interface made while it goes (what happens on its way out may ask for one)
+  // would stay in the cache, pointing at a freed widget.
+  if (qt_qwidget_data(widget)->in_destructor) return nullptr;
   if (qobject_cast<PictureBox*>(object) || qobject_cast<Shape*>(object))
     return new QAccessibleWidget(widget, QAccessible::Graphic);
   // A window of the pack's own (a game's window, the help window) is a window,
@@ -24,13 +27,11 @@ QAccessibleInterface* PackRoles(const QString& className, QObject* object) {
   return nullptr;
 }
 
-}  // namespace
-
 void InstallAccessibleRoles() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  QAccessible::installFactory(PackRoles);
+  QAccessible::installFactory(PackAccessibleInterface);
 }
 
 }  // namespace hororo

@@ -7,10 +7,18 @@
 // those that several windows share.
 #include <QString>
 
+class QAccessibleInterface;
+class QObject;
+
 namespace hororo {
 
 // Installs the roles above for the whole application; Application does this.
 void InstallAccessibleRoles();
+
+// The factory that InstallAccessibleRoles installs: the interface of `object` asked
+// for as its class or one of its base classes, `className`; null leaves the object
+// to Qt. A widget whose destruction has begun gets none.
+QAccessibleInterface* PackAccessibleInterface(const QString& className, QObject* object);
 
 // The line where a game writes its prompts and verdicts.
 inline const QString kMessageLineName = QStringLiteral("メッセージ");

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 namespace hororo {
 
@@ -55,6 +56,14 @@ class DesktopKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // The Space that stands for an Enter is the button's alone. Qt hands a key that
+    // a widget leaves unaccepted on to its parents (the button leaves the repeats
+    // of a held-down key and a release while it is not down so), and a window or
+    // dialog there would answer it as well.
+    if (event == forwarded_ && watched != forwardedTo_) {
+      event->accept();
+      return true;
+    }
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -64,8 +73,13 @@ class DesktopKeys : public QObject {
       // does the same through it, held-down repeats included.
       QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat(),
                       static_cast<quint16>(key->count()));
+      const QEvent* outer = std::exchange(forwarded_, &space);
+      const QObject* outerTo = std::exchange(forwardedTo_, button);
       QCoreApplication::sendEvent(button, &space);
-      event->setAccepted(space.isAccepted());
+      forwarded_ = outer;
+      forwardedTo_ = outerTo;
+      // The Enter is used up here too, whatever the button made of the Space.
+      event->accept();
       return true;
     }
 
@@ -81,10 +95,16 @@ class DesktopKeys : public QObject {
         next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         next->click();
       }
+      event->accept();
       return true;
     }
     return false;
   }
+
+ private:
+  // The Space being sent for an Enter, and its button.
+  const QEvent* forwarded_ = nullptr;
+  const QObject* forwardedTo_ = nullptr;
 };
 
 }  // namespace

@@ -35,6 +35,7 @@ void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
   // Errors that the running handler put aside belong to steps before this box.
   detail::ShowPutAsideErrors();
+  const detail::BoxScope up;
   if (Hook()) return Hook()(request);
   QMessageBox box(ToQt(request.icon), request.title, request.text, QMessageBox::NoButton, parent);
   QList<QAbstractButton*> buttons;

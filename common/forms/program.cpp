@@ -106,11 +106,24 @@ int RunMainForm(QWidget& mainForm) {
 
 namespace detail {
 namespace {
-int g_handlerDepth = 0;
-std::vector<std::exception_ptr>& PutAside() {
-  static std::vector<std::exception_ptr> errors;
-  return errors;
+// The handlers running in one event loop and the errors they put aside. A message
+// box runs an event loop of its own, and the handlers that run while it is up (a
+// timer, a click in another window) get a context of their own: their errors are
+// shown before their own next box and when they end, in the order they came, and
+// not queued behind, or shown among, those of the handler whose box is up.
+struct HandlerContext {
+  int depth = 0;         // guarded handlers running, the nested ones included
+  bool showing = false;  // its put-aside errors are being shown
+  std::vector<std::exception_ptr> putAside;
+};
+// The contexts of the message boxes up, innermost last; the first one is the
+// program's own event loop. Entries are reached by index: showing a box adds one.
+std::vector<HandlerContext>& Contexts() {
+  static std::vector<HandlerContext> contexts(1);
+  return contexts;
 }
+HandlerContext& Current() { return Contexts().back(); }
+
 QString MessageOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -122,36 +135,46 @@ QString MessageOf(std::exception_ptr error) {
 }
 }  // namespace
 
-HandlerScope::HandlerScope() { ++g_handlerDepth; }
+HandlerScope::HandlerScope() { ++Current().depth; }
 
 HandlerScope::~HandlerScope() {
-  if (--g_handlerDepth > 0) return;
+  if (--Current().depth > 0) return;
   ShowPutAsideErrors();
+}
+
+BoxScope::BoxScope() { Contexts().emplace_back(); }
+
+BoxScope::~BoxScope() {
+  // The handlers that ran while the box was up have all ended, and their errors
+  // are shown; anything left would be shown here, before the box's caller goes on.
+  ShowPutAsideErrors();
+  Contexts().pop_back();
 }
 
 void ShowPutAsideErrors() noexcept {
   // The boxes shown here go through the message box, which calls this again: that
-  // call returns at once, and this loop keeps the order. The boxes are modal:
-  // other handlers may run (and put errors aside) while one shows; their errors
-  // follow in the same loop.
-  static bool showing = false;
-  if (showing) return;
-  showing = true;
-  while (!PutAside().empty()) {
-    const std::exception_ptr error = PutAside().front();
-    PutAside().erase(PutAside().begin());
+  // call returns at once, and this loop keeps the order. Each box is up in a
+  // context of its own, so what the handlers that run meanwhile put aside goes
+  // there, not into this list.
+  const size_t mine = Contexts().size() - 1;
+  const auto context = [mine]() -> HandlerContext& { return Contexts()[mine]; };
+  if (context().showing) return;
+  context().showing = true;
+  while (!context().putAside.empty()) {
+    const std::exception_ptr error = context().putAside.front();
+    context().putAside.erase(context().putAside.begin());
     ReportException(error);
   }
-  showing = false;
+  context().showing = false;
 }
 
 void DeferError(std::exception_ptr error) noexcept {
-  if (g_handlerDepth == 0) {
+  if (Current().depth == 0) {
     ReportException(error);
     return;
   }
   try {
-    auto& errors = PutAside();
+    auto& errors = Current().putAside;
     const QString message = MessageOf(error);
     for (const std::exception_ptr& other : errors)
       if (MessageOf(other) == message) return;

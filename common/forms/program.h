@@ -52,12 +52,21 @@ class HandlerScope {
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
 };
+// Marks the time a message box is up. The handlers that run meanwhile, in the
+// box's event loop, put their errors aside apart from the handler that opened it.
+class BoxScope {
+ public:
+  BoxScope();
+  ~BoxScope();
+  BoxScope(const BoxScope&) = delete;
+  BoxScope& operator=(const BoxScope&) = delete;
+};
 // Puts an error aside until the running handler ends or opens a message box (at
 // once outside a handler).
 void DeferError(std::exception_ptr error) noexcept;
-// Shows the errors put aside so far, in the order they came. Every message box
-// calls this before it opens, so that the boxes of failed steps come before a
-// question that the handler asks after them.
+// Shows the errors that the running handler put aside so far, in the order they
+// came. Every message box calls this before it opens, so that the boxes of failed
+// steps come before a question that the handler asks after them.
 void ShowPutAsideErrors() noexcept;
 }  // namespace detail
 

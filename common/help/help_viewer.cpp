@@ -15,12 +15,14 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "common/core/error.h"
 #include "common/forms/forms.h"
 #include "common/forms/message_box.h"
 #include "common/forms/program.h"
+#include "common/help/space_break_layout.h"
 
 namespace hororo {
 
@@ -32,56 +34,55 @@ const QString kScheme = QStringLiteral("chm");
 // Item data role holding a contents entry's page address.
 constexpr int kPageRole = Qt::UserRole;
 
-// Whether `c` is white space of flowing text, where a line may break.
-bool IsTextSpace(QChar c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\u3000';
-}
+// The longest character reference worth reading ("&#x3000;", "&#12288;"): an '&'
+// whose ';' is not within this many characters is left as written, so that a page
+// with many a lone '&' costs no look-ahead to its end for each of them.
+constexpr qsizetype kLongestReference = 12;
 
-// Whether a word joiner may stand before `c`, which follows `previous` in a word:
-// not inside a character that is more than one code unit or one that is made of a
-// base and its marks.
-bool StartsCharacter(QChar previous, QChar c) {
-  return !c.isLowSurrogate() && !c.isMark() && c != u'\u200d' && previous != u'\u200d';
+// The character of a numeric character reference (what stands between "&#" and
+// ';': "12288", "x3000"), or 0.
+char32_t NumericReference(QStringView digits) {
+  bool ok = false;
+  const bool hex = !digits.isEmpty() && (digits[0] == u'x' || digits[0] == u'X');
+  const uint code = hex ? digits.sliced(1).toUInt(&ok, 16) : digits.toUInt(&ok, 10);
+  return ok && code <= 0x10FFFF ? code : 0;
 }
 
 // Prepares the text of a help page for the page view, leaving tags, comments and
-// the text of title, style and script elements alone:
-// - The pages write hiragana in words with a space between them. Qt breaks a line
-//   between any two kana or kanji, which would cut words in two; a word joiner
-//   (U+2060, drawn as nothing) between the characters of a word leaves the spaces as
-//   the only places to break. A word longer than the line still breaks where it must.
-// - Qt's HTML reader folds every white space, the ideographic space U+3000 too, into
-//   one narrow space, which would squeeze the word gaps. Each ideographic space is
-//   wrapped so that it stays as written.
+// the text of title, style and script elements alone. Qt's HTML reader folds every
+// white space, the ideographic space U+3000 too, into one narrow space, which would
+// squeeze the word gaps of the pages: each ideographic space, written as itself or
+// as a numeric character reference, is wrapped so that it stays as written. (Lines
+// break only between words through the page view's layout, SpaceBreakLayout; the
+// text itself stays as the page has it.)
 QString PreparePageText(const QString& html) {
   constexpr char16_t kIdeographicSpace = u'\u3000';
-  constexpr char16_t kWordJoiner = u'\u2060';
   const QString kept = QStringLiteral("<span style=\"white-space:pre-wrap\">\u3000</span>");
   QString out;
-  out.reserve(html.size() * 2);
-  // The last character of flowing text copied, across tags; a space at the start.
-  QChar previous = u' ';
+  out.reserve(html.size() + html.size() / 4);
   qsizetype i = 0;
   while (i < html.size()) {
     const QChar c = html[i];
     if (c == u'&') {
-      // A character reference is one character of the text.
-      const qsizetype semicolon = html.indexOf(u';', i);
-      const qsizetype end = semicolon < 0 || semicolon - i > 32 ? i + 1 : semicolon + 1;
-      if (!IsTextSpace(previous)) out += kWordJoiner;
-      out += html.mid(i, end - i);
-      previous = u'&';
-      i = end;
+      qsizetype end = i + 1;
+      const qsizetype limit = std::min(html.size(), i + kLongestReference);
+      while (end < limit && html[end] != u';' && html[end] != u'&' && html[end] != u'<') ++end;
+      if (end < limit && html[end] == u';' && html[i + 1] == u'#' &&
+          NumericReference(QStringView(html).sliced(i + 2, end - i - 2)) == kIdeographicSpace) {
+        out += kept;
+        i = end + 1;
+      } else {
+        out += c;
+        ++i;
+      }
       continue;
     }
     if (c != u'<') {
       if (c == kIdeographicSpace) {
         out += kept;
       } else {
-        if (!IsTextSpace(previous) && !IsTextSpace(c) && StartsCharacter(previous, c)) out += kWordJoiner;
         out += c;
       }
-      previous = c;
       ++i;
       continue;
     }
@@ -107,12 +108,6 @@ QString PreparePageText(const QString& html) {
     const QString tag = html.mid(i, end - i);
     out += tag;
     i = end;
-    // A line break or a new block ends the word before it.
-    static const QRegularExpression breaking(
-        QStringLiteral(
-            "^</?(br|p|div|h[1-6]|li|ul|ol|dl|dt|dd|table|tr|td|th|blockquote|pre|hr|img|body|html|head)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (breaking.match(tag).hasMatch()) previous = u' ';
     // The text of these elements is no flowing text: copy it up to the end tag.
     static const QRegularExpression raw(QStringLiteral("^<(title|style|script)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -163,6 +158,7 @@ HelpPageView::HelpPageView(const HelpFile& file, QWidget* parent) : QTextBrowser
   // Links are followed by the window, which keeps them inside the help file.
   setOpenLinks(false);
   setOpenExternalLinks(false);
+  document()->setDocumentLayout(new SpaceBreakLayout(document()));
 }
 
 QUrl HelpPageView::PageUrl(const QString& reference, const QUrl& base) {

@@ -35,7 +35,8 @@ class HelpWindow;
 HelpWindow* FindHelpWindow(const QString& fileName);
 
 // The page view: pages, style sheets and pictures come from the help file. Pages
-// have addresses of the form "chm:/folder/page.html#part".
+// have addresses of the form "chm:/folder/page.html#part". Its lines break only
+// between words (see SpaceBreakLayout); its text is the page's own.
 class HelpPageView : public QTextBrowser {
   Q_OBJECT
  public:

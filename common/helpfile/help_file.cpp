@@ -29,12 +29,21 @@ QString DecodeEntities(const QString& text) {
       {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
       {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
       {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("nbsp"), QString(QChar(0xA0))}};
+  // The longest reference read ("&#x10FFFF;" and the names above fit): the ';' is
+  // looked for no further, so that a value with many a lone '&' costs no look-ahead
+  // to its end for each of them.
+  constexpr qsizetype kLongestReference = 10;
   QString out;
   out.reserve(text.size());
   qsizetype i = 0;
   while (i < text.size()) {
-    const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
-    if (semi < 0 || semi - i > 10) {
+    qsizetype semi = -1;
+    if (text[i] == u'&') {
+      const qsizetype limit = std::min(text.size(), i + kLongestReference + 1);
+      for (qsizetype j = i + 1; j < limit && semi < 0; ++j)
+        if (text[j] == u';') semi = j;
+    }
+    if (semi < 0) {
       out += text[i++];
       continue;
     }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/forms/desktop_input.h"
@@ -168,8 +169,10 @@ inline void ExpectEnterElsewherePressesNothing(QWidget* window) {
   }
 }
 
-// The radio groups of a window, each in tab order: the members of a button group,
-// or the auto-exclusive radio items that share a parent.
+// The radio groups of a window, each in the order the screen shows its items: by
+// column from the left, then from the top (their places in the window; the order
+// the arrows walk must come out the same). A group is the members of a button
+// group, or the auto-exclusive radio items that share a parent.
 inline std::vector<std::vector<QRadioButton*>> RadioGroups(QWidget* window) {
   std::vector<std::vector<QRadioButton*>> groups;
   QList<QRadioButton*> left = ShownControls<QRadioButton>(window);
@@ -182,21 +185,17 @@ inline std::vector<std::vector<QRadioButton*>> RadioGroups(QWidget* window) {
       if (together) group.push_back(r);
     }
     for (QRadioButton* r : group) left.removeOne(r);
-    // Tab order: follow the focus chain from the first member.
-    std::vector<QRadioButton*> ordered;
-    for (QWidget* w = first;;) {
-      if (auto* r = qobject_cast<QRadioButton*>(w); r && std::find(group.begin(), group.end(), r) != group.end())
-        ordered.push_back(r);
-      w = w->nextInFocusChain();
-      if (w == first) break;
-    }
-    groups.push_back(ordered);
+    std::ranges::stable_sort(group, {}, [window](QRadioButton* r) {
+      const QPoint at = r->mapTo(window, QPoint(0, 0));
+      return std::pair(at.x(), at.y());
+    });
+    groups.push_back(group);
   }
   return groups;
 }
 
 // In every radio group: each item is a RadioItem; Down and Right go to the next
-// item in tab order and Up and Left to the previous, wrapping round, and the item
+// item down the screen and Up and Left to the previous, wrapping round, and the item
 // reached is clicked and chosen; a click in the blank part of an item's rectangle
 // (the point of it on show farthest right, away from its caption) chooses the item.
 inline void ExpectRadioGroupsFollowArrowsAndClicks(QWidget* window) {

@@ -3,13 +3,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-#include <cerrno>
-#include <cstring>
-
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/core/error.h"
 #include "common/testing/fixed_texts.h"
@@ -87,25 +89,46 @@ TEST_F(LaunchFolder, ClickingARowChoosesIt) {
   }
 }
 
-// The arrows go through the rows in their number order, from the bottom of the left
-// column to the top of the right one and from row 10 back to row 1, and choose each
-// row they reach.
-TEST_F(LaunchFolder, ArrowKeysGoThroughTheRowsInOrderAndChooseThem) {
+// The rows in the order the screen shows them, taken from their places on the panel:
+// down the left column, then down the right one.
+std::vector<int> RowsDownTheScreen(const TForm2& form) {
+  std::vector<int> rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::ranges::sort(rows, {}, [&](int n) {
+    const QRect place = form.RadioButton[n]->geometry();
+    return std::pair(place.x(), place.y());
+  });
+  return rows;
+}
+
+// The arrows go down the left column, on down the right one (where row 9 stands
+// above row 8) and from its bottom back to the top of the left one, and choose each
+// row they reach; Up and Left go the other way. Tab follows the same chain.
+TEST_F(LaunchFolder, ArrowKeysAndTabGoDownTheScreenAndChooseTheRows) {
+  const std::vector<int> order = RowsDownTheScreen(*form_);
+  ASSERT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 8, 10}));
   form_->RadioButton[1]->setFocus();
   const auto press = [this](Qt::Key key) { QTest::keyClick(form_->focusWidget(), key); };
   for (int step = 1; step <= 10; ++step) {
     press(step % 2 ? Qt::Key_Down : Qt::Key_Right);
-    const int row = step % 10 + 1;
+    const int row = order[step % 10];
     EXPECT_EQ(form_->focusWidget(), form_->RadioButton[row]) << "step " << step;
     EXPECT_TRUE(form_->RadioButton[row]->isChecked()) << "step " << step;
     EXPECT_EQ(form_->select, row) << "step " << step;
   }
   for (int step = 1; step <= 10; ++step) {
     press(step % 2 ? Qt::Key_Up : Qt::Key_Left);
-    const int row = 11 - step;
+    const int row = order[(10 - step) % 10];
     EXPECT_EQ(form_->focusWidget(), form_->RadioButton[row]) << "step back " << step;
     EXPECT_EQ(form_->select, row) << "step back " << step;
   }
+  // Tab enters the group at its chosen row (Qt passes over the others) and walks
+  // the focus chain: the rows come in it as on the screen, then the two buttons.
+  std::vector<int> chain;
+  for (QWidget* w = form_->RadioButton[1]; w != form_->Button1; w = w->nextInFocusChain())
+    for (int n = 1; n <= 10; ++n)
+      if (w == form_->RadioButton[n]) chain.push_back(n);
+  EXPECT_EQ(chain, order);
+  EXPECT_EQ(form_->Button1->nextInFocusChain(), form_->Button2);
 }
 
 // A row takes a click anywhere in its rectangle, also right of its caption; where

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <utility>
 #include <vector>
 
 #include "common/forms/focus_mark_style.h"
@@ -57,6 +59,53 @@ TEST_F(FocusWindow, EnterPressesAButtonAsSpaceDoes) {
     QTest::keyClick(button, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
     EXPECT_EQ(clicks, 0);
   }
+}
+
+// A window that notes every key that reaches it, as Qt hands on the keys its
+// children leave unaccepted.
+class KeyWatchingWindow : public QWidget {
+ public:
+  std::vector<std::pair<QEvent::Type, int>> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { keys.emplace_back(e->type(), e->key()); }
+  void keyReleaseEvent(QKeyEvent* e) override { keys.emplace_back(e->type(), e->key()); }
+};
+
+// The Enter that the keyboard layer turns into Space is used up on the button:
+// none of it reaches the window, neither a plain press and release, nor the
+// repeats of a held-down key, nor a release on a button that is not down (the
+// press went to another control). The arrows on a radio item stay there too.
+TEST(DesktopKeys, KeysTheLayerHandlesGoNoFurtherThanTheControl) {
+  KeyWatchingWindow window;
+  window.resize(320, 240);
+  QPushButton* push = MakeButton(&window, QStringLiteral("Button1"), 10, 10, 80, 30, QStringLiteral("はんてい"),
+                                 MakeFont(fonts::kPGothic, 12));
+  RadioGroup group(&window, QStringLiteral("RadioGroup1"), 10, 60, 200, 120, QStringLiteral("レベル"),
+                   {QStringLiteral("A"), QStringLiteral("B")}, MakeFont(fonts::kPGothic, 16));
+  window.show();
+  int clicks = 0;
+  QObject::connect(push, &QAbstractButton::clicked, [&] { ++clicks; });
+  const auto send = [](QWidget* to, QEvent::Type type, Qt::Key key, bool repeat = false) {
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+    QApplication::sendEvent(to, &event);
+  };
+  send(push, QEvent::KeyPress, Qt::Key_Return);
+  send(push, QEvent::KeyRelease, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  send(push, QEvent::KeyPress, Qt::Key_Return);
+  for (int i = 0; i < 3; ++i) send(push, QEvent::KeyPress, Qt::Key_Return, true);
+  send(push, QEvent::KeyRelease, Qt::Key_Return);
+  EXPECT_EQ(clicks, 2);
+  send(push, QEvent::KeyRelease, Qt::Key_Return);
+  EXPECT_EQ(clicks, 2);
+  send(group.Item(0), QEvent::KeyPress, Qt::Key_Down);
+  EXPECT_EQ(group.ItemIndex(), 1);
+  EXPECT_TRUE(window.keys.empty()) << window.keys.size() << " key events reached the window";
+  // A key the layer leaves alone still reaches the window.
+  send(push, QEvent::KeyPress, Qt::Key_A);
+  EXPECT_EQ(window.keys.size(), 1u);
 }
 
 // A message box keeps Qt's own Enter: the focused button answers at once, on the

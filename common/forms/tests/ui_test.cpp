@@ -1,6 +1,7 @@
 // The standard error box, the guard around handlers, the main-window rule and picture boxes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -9,14 +10,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "common/core/error.h"
+#include "common/forms/accessibility.h"
 #include "common/forms/forms.h"
 #include "common/forms/message_box.h"
 #include "common/forms/picture_box.h"
 #include "common/forms/program.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/mouse.h"
+#include "common/testing/qt_print.h"
 
 namespace hororo {
 namespace {
@@ -93,6 +98,35 @@ TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
   fail("d.wav を開けません");
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("d.wav を開けません."));
+}
+
+// A handler that runs while another one's box is up (a timer or a click handled in
+// the box's event loop) keeps its own order, and so does the first handler: each
+// shows its failed steps before its own next box and when it ends.
+TEST(Guard, StepsPutAsideKeepTheirOrderPerHandlerWhileABoxOfAnotherIsUp) {
+  QPushButton first, second;
+  const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
+  QObject::connect(&first, &QPushButton::clicked, &first, Guard([&] {
+    fail("a.bmp を開けません");
+    fail("b.wav を開けません");
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("つぎの　もんだい？"));
+  }));
+  QObject::connect(&second, &QPushButton::clicked, &second, Guard([&] {
+    fail("c.jpg を開けません");
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"));
+    fail("d.wav を開けません");
+  }));
+  std::vector<QString> texts;
+  SetMessageBoxHook([&](const MessageBoxRequest& box) {
+    texts.push_back(box.text);
+    // The second handler runs while the first box is up.
+    if (texts.size() == 1) second.click();
+    return 0;
+  });
+  first.click();
+  SetMessageBoxHook({});
+  EXPECT_EQ(texts, (std::vector<QString>{"a.bmp を開けません.", "c.jpg を開けません.", "もういちど？",
+                                         "d.wav を開けません.", "b.wav を開けません.", "つぎの　もんだい？"}));
 }
 
 class ThrowingForm : public Form {
@@ -213,6 +247,52 @@ TEST(PictureBoxClicks, DoubleClickIsOneClickThenOneDoubleClick) {
 
 // The items sit one under another inside the frame, below the caption; a click on an
 // item is reported even when it is the chosen one, and only a click changes the choice.
+// Runs `last` when its parent frees its children, which QWidget's destructor does
+// once the widget's destruction has begun.
+class LastWish : public QObject {
+ public:
+  LastWish(QObject* parent, std::function<void()> last) : QObject(parent), last_(std::move(last)) {}
+  ~LastWish() override { last_(); }
+
+ private:
+  std::function<void()> last_;
+};
+
+// A screen reader hears pictures as graphics and the pack's windows as windows; a
+// widget whose destruction has begun gets no interface (as from Qt's own factory),
+// whichever of its classes it is asked for as.
+TEST(AccessibleRoles, PicturesAndWindowsGetTheirRolesButNotOnceTheyAreGoing) {
+  QWidget window;
+  struct Case {
+    const char* className;
+    std::function<QWidget*()> make;
+    QAccessible::Role role;
+  };
+  const Case cases[] = {
+      {"hororo::PictureBox", [&] { return new PictureBox(&window, 0, 0, 55, 65); }, QAccessible::Graphic},
+      {"hororo::Shape", [&] { return new Shape(&window); }, QAccessible::Graphic},
+      {"hororo::Form", [] { return new Form; }, QAccessible::Window},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    std::unique_ptr<QWidget> live(c.make());
+    ASSERT_EQ(QString::fromLatin1(live->metaObject()->className()), QString::fromLatin1(c.className));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(live.get());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), c.role);
+
+    QWidget* going = c.make();
+    bool asked = false;
+    new LastWish(going, [&] {
+      asked = true;
+      EXPECT_EQ(PackAccessibleInterface(QString::fromLatin1(c.className), going), nullptr);
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(going), nullptr);
+    });
+    delete going;
+    EXPECT_TRUE(asked);
+  }
+}
+
 TEST(RadioGroup, ItemsShareTheFrameAndEveryClickIsReported) {
   QWidget window;
   window.resize(300, 300);

@@ -2,7 +2,9 @@
 // it, links followed inside it, one window per file, and files it cannot show.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -15,14 +17,18 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
+#include <QUrl>
 #include <algorithm>
+#include <vector>
 
 #include "common/forms/message_box.h"
 #include "common/help/help_viewer.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/pack_faces.h"
+#include "common/testing/qt_print.h"
 #include "common/testing/scratch_folder.h"
 
 namespace hororo {
@@ -45,15 +51,50 @@ int HelpWindowCount() {
   return count;
 }
 
-// The text of the page shown, without the word joiners the viewer puts between the
-// characters of a word.
-QString PageText(const HelpWindow* help) { return help->PageView()->toPlainText().remove(QChar(0x2060)); }
+// The text of the page shown.
+QString PageText(const HelpWindow* help) { return help->PageView()->toPlainText(); }
 
-// Finds `text` in the page shown, word joiners or not.
-QTextCursor FindInPage(const HelpWindow* help, const QString& text) {
-  QStringList characters;
-  for (QChar c : text) characters.append(QRegularExpression::escape(QString(c)));
-  return help->PageView()->document()->find(QRegularExpression(characters.join(QStringLiteral("\u2060?"))));
+// Finds `text` in the page shown.
+QTextCursor FindInPage(const HelpWindow* help, const QString& text) { return help->PageView()->document()->find(text); }
+
+// Lays the page view's text out `width` pixels wide, as the view does for a window
+// of that width.
+void SetPageWidth(HelpWindow* help, int width) {
+  help->PageView()->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  help->PageView()->setLineWrapColumnOrWidth(width);
+}
+
+// The lines of the page shown as the view lays them out, block by block.
+std::vector<QStringList> PageLines(const HelpWindow* help) {
+  std::vector<QStringList> lines;
+  for (QTextBlock block = help->PageView()->document()->begin(); block.isValid(); block = block.next()) {
+    QStringList texts;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+      const QTextLine line = block.layout()->lineAt(i);
+      texts.append(block.text().mid(line.textStart(), line.textLength()));
+    }
+    lines.push_back(texts);
+  }
+  return lines;
+}
+
+bool IsWordGap(QChar c) { return c == u' ' || c == u'\u3000'; }
+
+// Checks that the lines of the page shown break only after a space, unless a line
+// holds nothing but (a piece of) one word, which is then longer than the line.
+// Returns whether a word was broken so.
+bool ExpectLinesBreakBetweenWords(const HelpWindow* help) {
+  bool wordBroken = false;
+  for (const QStringList& block : PageLines(help)) {
+    for (qsizetype i = 0; i + 1 < block.size(); ++i) {
+      const QString& shown = block[i];
+      if (shown.isEmpty() || IsWordGap(shown.back())) continue;
+      EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), IsWordGap))
+          << "a word cut in two after \"" << shown.toStdString() << "\"";
+      wordBroken = true;
+    }
+  }
+  return wordBroken;
 }
 
 // Each test opens the fixture from the folder it was compiled into, under a caller
@@ -172,36 +213,42 @@ TEST_F(HelpViewerTest, LinesBreakOnlyBetweenWordsUnlessAWordIsLongerThanTheLine)
   ASSERT_NE(help, nullptr);
   help->PageView()->setSource(QUrl(QStringLiteral("chm:/nagai.html")));
   ASSERT_EQ(help->CurrentPage(), QStringLiteral("/nagai.html"));
-  // The words are there as written, the ideographic space too.
+  // The words are there as written, the ideographic space too, and nothing between
+  // their characters.
   EXPECT_TRUE(PageText(help).contains(QStringLiteral("ボタンを クリックすると、 いしが")));
   EXPECT_TRUE(PageText(help).contains(QStringLiteral("おしどりを　えらんで、")));
-  // The joiners take no room.
-  const QFontMetricsF metrics(help->PageView()->font());
-  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("くり\u2060っく")),
-            metrics.horizontalAdvance(QStringLiteral("くりっく")));
+  EXPECT_TRUE(PageText(help).contains(QStringLiteral("じゅげむじゅげむごこうのすりきれ")));
 
-  const auto isSpace = [](QChar c) { return c == u' ' || c == u'\u3000'; };
-  QTextDocument* page = help->PageView()->document();
   bool longWordBroken = false;
-  for (const qreal width : {180.0, 230.0, 290.0, 370.0, 460.0, 600.0}) {
+  for (const int width : {180, 230, 290, 370, 460, 600}) {
     SCOPED_TRACE(width);
-    page->setTextWidth(width);
-    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
-      QTextLayout* layout = block.layout();
-      const QString text = block.text();
-      for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const QString shown = text.mid(line.textStart(), line.textLength());
-        EXPECT_LE(line.naturalTextWidth(), width) << shown.toStdString();
-        if (i + 1 == layout->lineCount() || isSpace(shown.back())) continue;
-        // A line that ends inside a word holds nothing but (a piece of) that word:
-        // the word alone is longer than the line.
-        EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), isSpace)) << shown.toStdString();
-        longWordBroken = true;
-      }
-    }
+    SetPageWidth(help, width);
+    for (QTextBlock block = help->PageView()->document()->begin(); block.isValid(); block = block.next())
+      for (int i = 0; i < block.layout()->lineCount(); ++i)
+        EXPECT_LE(block.layout()->lineAt(i).naturalTextWidth(), width);
+    longWordBroken |= ExpectLinesBreakBetweenWords(help);
   }
   EXPECT_TRUE(longWordBroken);
+}
+
+// Spaces written as character references are places to break as the spaces written
+// as themselves are, and an ideographic space keeps its width; a no-break space
+// keeps its two words together.
+TEST_F(HelpViewerTest, SpacesWrittenAsReferencesAreWordGapsToo) {
+  HelpWindow* help = Open();
+  ASSERT_NE(help, nullptr);
+  help->PageView()->setSource(QUrl(QStringLiteral("chm:/kuuhaku.html")));
+  ASSERT_EQ(help->CurrentPage(), QStringLiteral("/kuuhaku.html"));
+  const QFontMetricsF metrics(help->PageView()->font());
+  // Room for one word of ten kana and a little more, not for two.
+  SetPageWidth(help, int(metrics.horizontalAdvance(QStringLiteral("あ")) * 13 + 2 * 12));
+  const std::vector<QStringList> lines = PageLines(help);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (QStringList{"あいうえおかきくけこ ", "さしすせそたちつてと\u3000", "なにぬねのはひふへほ\u3000",
+                                   "まみむめもやゆよらり"}));
+  // "…げ&nbsp;ござ…" is one word, longer than the line.
+  ASSERT_GE(lines[1].size(), 2);
+  EXPECT_TRUE(lines[1][0].contains(QStringLiteral("げ\u00a0ご"))) << lines[1][0].toStdString();
 }
 
 TEST_F(HelpViewerTest, OpeningAgainBringsTheSameWindowBack) {
@@ -226,6 +273,128 @@ TEST_F(HelpViewerTest, OpeningAgainBringsTheSameWindowBack) {
   EXPECT_TRUE(third->isVisible());
   EXPECT_EQ(HelpWindowCount(), 1);
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The pack's own help files, against the pages they are compiled from.
+
+const QString kPagesDir = QStringLiteral(HELP_PAGES_DIR);
+
+// The visible text of a help page from its source, block by block in reading order:
+// each heading, paragraph and list item with its tags dropped and each run of
+// white space but the ideographic space read as one space.
+QStringList SourceBlocks(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  const QString html = QString::fromUtf8(file.readAll());
+  static const QRegularExpression element(QStringLiteral(R"(<(h[1-6]|p|li)\b[^>]*>(.*?)</\1>)"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression spaces(QStringLiteral("[ \t\r\n]+"));
+  QStringList blocks;
+  for (const QRegularExpressionMatch& m : element.globalMatch(html)) {
+    const QString text = m.captured(2).remove(tag).replace(spaces, QStringLiteral(" ")).trimmed();
+    if (!text.isEmpty()) blocks.append(text);
+  }
+  return blocks;
+}
+
+// The blocks of the page shown as the view holds them, without those that hold only
+// white space or a picture.
+QStringList ShownBlocks(const QTextDocument& page) {
+  QStringList blocks;
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text().trimmed();
+    if (!text.isEmpty() && text != QString(QChar::ObjectReplacementCharacter)) blocks.append(text);
+  }
+  return blocks;
+}
+
+// Opens each of the pack's help files in turn and calls `check` on each of its
+// pages, with the path of the page's source.
+template <class F>
+void ForEveryPackPage(F check) {
+  for (const char* game : {"kobaru", "fusaro", "mirubo"}) {
+    QWidget caller;
+    const QString file = QStringLiteral(HORORO_RUN_DIR "/%1.chm").arg(QString::fromLatin1(game));
+    ASSERT_TRUE(ShowHelpContents(file, &caller)) << file.toStdString();
+    HelpWindow* help = FindHelpWindow(file);
+    ASSERT_NE(help, nullptr);
+    QStringList seen;
+    for (const HelpTopic& topic : help->ShownContents()) {
+      const QString page = QUrl(topic.local).path();
+      if (seen.contains(page)) continue;
+      seen.append(page);
+      SCOPED_TRACE(QStringLiteral("%1%2").arg(QString::fromLatin1(game), page).toStdString());
+      help->PageView()->setSource(QUrl(QStringLiteral("chm:") + page));
+      ASSERT_EQ(help->CurrentPage(), page);
+      check(help, QDir(kPagesDir).filePath(QString::fromLatin1(game) + page));
+    }
+  }
+}
+
+// What a screen reader reads, what a copy (and so a drag) takes and what a search
+// finds is the page's own text: block by block the source's headings, paragraphs
+// and items, "コバルって なあに？" and not "コ⁠バ⁠ル⁠っ⁠て な⁠あ⁠に⁠？".
+TEST(PackHelp, EveryPageReadsAsItsOwnTextAloudOnTheClipboardAndToASearch) {
+  int pages = 0;
+  ForEveryPackPage([&](HelpWindow* help, const QString& source) {
+    ++pages;
+    HelpPageView* view = help->PageView();
+    const QStringList expected = SourceBlocks(source);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(ShownBlocks(*view->document()), expected);
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString read = text->text(0, text->characterCount());
+    QTextDocument heard;
+    heard.setPlainText(read);
+    EXPECT_EQ(ShownBlocks(heard), expected);
+
+    view->selectAll();
+    view->copy();
+    QTextDocument copied;
+    copied.setPlainText(QGuiApplication::clipboard()->text());
+    EXPECT_EQ(ShownBlocks(copied), expected);
+
+    for (const QString& block : expected) EXPECT_FALSE(view->document()->find(block).isNull()) << block.toStdString();
+  });
+  EXPECT_EQ(pages, 15);
+}
+
+// At every width the lines break only between words, and what is read out of the
+// view's layout (the cursor's place, a screen reader's character places) is where
+// the text is drawn: a point inside a character's place hits that character.
+TEST(PackHelp, EveryPageBreaksBetweenWordsAndIsReadWhereItIsDrawn) {
+  ForEveryPackPage([&](HelpWindow* help, const QString&) {
+    HelpPageView* view = help->PageView();
+    for (const int width : {260, 420, 700}) {
+      SCOPED_TRACE(width);
+      SetPageWidth(help, width);
+      ExpectLinesBreakBetweenWords(help);
+      const QTextDocument* page = view->document();
+      QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
+      int hits = 0;
+      for (int at = 0; at + 1 < page->characterCount(); ++at) {
+        QTextCursor cursor(const_cast<QTextDocument*>(page));
+        cursor.setPosition(at);
+        const QRect left = view->cursorRect(cursor);
+        cursor.setPosition(at + 1);
+        const QRect right = view->cursorRect(cursor);
+        // Characters wide enough to aim at inside, on one line.
+        if (right.top() != left.top() || right.left() - left.left() < 8) continue;
+        const QPoint inside(left.left() + (right.left() - left.left()) / 4, left.center().y());
+        EXPECT_EQ(view->cursorForPosition(inside).position(), at) << QString(page->characterAt(at)).toStdString();
+        // A screen reader's place of the character, on the screen, leads back to it.
+        EXPECT_EQ(text->offsetAtPoint(view->viewport()->mapToGlobal(inside)), at);
+        ++hits;
+      }
+      EXPECT_GT(hits, 20);
+    }
+  });
 }
 
 TEST(HelpViewer, FilesItCannotShowAreReportedAndTheCallerGoesOn) {

@@ -47,6 +47,9 @@ TEST(HelpSitemap, ReadsEntriesInOrderNestedByLists) {
           <UL><UL><LI><OBJECT type="text/sitemap"><param name="Name" value="下"></OBJECT></UL></UL>
           <LI><OBJECT type="text/sitemap"><param name="Name" value="次"></OBJECT></UL>)",
        {{"上", "", 0}, {"下", "", 1}, {"次", "", 0}}},
+      {"lone '&'s, and a reference too long to be one, stay as written",
+       R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="AT&T & &#x00003042; &#x3042;&amp"></OBJECT></UL>)",
+       {{"AT&T & &#x00003042; あ&amp", "", 0}}},
       {"no entries", "<HTML><BODY><UL></UL></BODY></HTML>", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSitemap(c.sitemap), c.topics) << c.what;

@@ -107,7 +107,7 @@ class SoundServerTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    if (!server_) GTEST_SKIP() << "no private sound server: pulseaudio and pactl are needed";
+    if (!server_) GTEST_SKIP() << PrivateSoundServer::Unavailable();
     QObject::connect(&player_, &MediaPlayer::notified, [this](NotifyValue v) {
       notes_.push_back(v);
       noteTimes_.push_back(NowMs());
