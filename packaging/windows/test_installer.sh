@@ -95,16 +95,25 @@ done
 for entry in ホロロ ずなくり ポッケリ ドリメン コバル フサロ ミルボ; do
   [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry $entry"
 done
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hororo'
-listing=$(wine reg query "$key" 2>/dev/null | tr -d '\r' || true)
-grep -q 'DisplayName.*ホロロ' <<<"$listing" || fail "not in the list of programs: $listing"
-grep -q 'QuietUninstallString.*uninstall.exe" /S' <<<"$listing" || fail "no silent uninstall in the list of programs"
+# The entry in the list of programs, read from the prefix's machine registry file (the
+# console would mangle its Japanese name). Wine writes non-ASCII letters as \x escapes:
+# ホロロ is \x30db\x30ed\x30ed.
+entry() {
+  awk -v key='[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Hororo]' '
+    index($0, key) == 1 { inside = 1; next }
+    /^\[/ { inside = 0 }
+    inside' "$WINEPREFIX/system.reg"
+}
+listing=$(entry)
+grep -qF '"DisplayName"="\x30db\x30ed\x30ed"' <<<"$listing" || fail "not in the list of programs as ホロロ: $listing"
+grep -qF '"QuietUninstallString"="\"C:\\Program Files\\Hororo\\uninstall.exe\" /S"' <<<"$listing" ||
+  fail "no silent uninstall in the list of programs"
 
 # Starts a program from the install folder (its working folder, as the Start menu does)
 # and waits for its main window; prints the window's id.
 start_program() {
   local program=$1 caption=$2
-  (cd "$pack" && wine "$program.exe" >>"$work/programs.log" 2>&1 </dev/null &)
+  (cd "$pack" && exec wine "$program.exe") >>"$work/programs.log" 2>&1 </dev/null &
   local id=
   for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1 || true)
@@ -112,6 +121,19 @@ start_program() {
     sleep 0.1
   done
   echo "$id"
+}
+
+# Closes a program as a user does, with the window manager's Alt+F4 on its main window,
+# and waits until it has ended.
+close_program() {
+  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4 2>/dev/null || true
+  for _ in $(seq 100); do
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "note: a window did not close by Alt+F4; ending the programs"
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
 }
 
 # 2. Every window: caption and client size, and a screenshot.
@@ -140,8 +162,7 @@ for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
     echo "kobaru: $loud loud samples in 3 s of its music"
     [ "$loud" -gt 800 ] || fail "kobaru: its music is not heard"
   fi
-  xdotool windowclose "$id" 2>/dev/null || xdotool key --window "$id" alt+F4
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "^${caption[$program]}\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  close_program "$id"
 done
 
 # 3. The launcher starts a game by its row and its button: row 4 (ズナクリ) lies at
@@ -161,11 +182,11 @@ if [ -n "$id" ]; then
   if [ -n "$game" ]; then
     sleep 1
     xwd -silent -root | convert xwd:- "$work/shots/launcher-started-zunaku.png"
-    xdotool windowclose "$game" 2>/dev/null || true
+    close_program "$game"
   else
     fail "the launcher's row 4 and start button did not start zunaku"
   fi
-  xdotool windowclose "$id" 2>/dev/null || true
+  close_program "$id"
 else
   fail "the launcher did not open again"
 fi
@@ -179,7 +200,7 @@ wine "$pack/uninstall.exe" /S >"$work/uninstall.log" 2>&1 </dev/null || fail "th
 wineserver -w || true
 [ ! -e "$pack" ] || fail "left behind: $(cd "$pack" && find . | head -20 | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind"
-if wine reg query "$key" >/dev/null 2>&1; then fail "still in the list of programs"; fi
+[ -z "$(entry)" ] || fail "still in the list of programs"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed; screenshots and logs in $work"

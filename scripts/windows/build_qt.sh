@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows (Core, Gui, Widgets, Test, the windows and offscreen
-# platform plugins, the JPEG and GIF readers, the Vista style) from Debian's own qtbase
+# platform plugins, the JPEG reader, the Vista style) from Debian's own qtbase
 # source, as shared DLLs, and prints the folder it is installed in.
 #
 # Qt is built once into a cache outside the clone, keyed by this recipe: the script
@@ -38,8 +38,9 @@ build() {
   # the games' data. Everything else off, the third-party libraries from Qt's own copies
   # (nothing is taken from the build machine). Tablet events need the wintab headers, which
   # Debian's source leaves out. Direct2D stays on: 6.4's windows plugin needs its
-  # DirectWrite font database to link. With OpenGL off, dynamic OpenGL must be turned
-  # off by name, or the windows plugin still asks for it.
+  # DirectWrite font database to link; Direct2D 1.1 off leaves out the Direct2D
+  # platform plugin, a second copy of the windows plugin. With OpenGL off, dynamic
+  # OpenGL must be turned off by name, or the windows plugin still asks for it.
   cmake -G Ninja -S "$src" -B "$work/build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -52,7 +53,8 @@ build() {
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
     -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_dynamicgl=OFF \
-    -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=ON -DFEATURE_freetype=ON \
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_freetype=ON \
+    -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
     -DFEATURE_system_doubleconversion=OFF \
