@@ -10,7 +10,7 @@
 set -euo pipefail
 pkg=$1
 dest=$2
-state=${HORORO_APT_STATE:-${XDG_CACHE_HOME:-$HOME/.cache}/hororo/apt}
+state=${HORORO_APT_STATE:-${HORORO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hororo}/apt}
 mkdir -p "$state/lists/partial" "$state/sources.list.d" "$dest"
 
 list=$state/sources.list.d/hororo-src.sources
