@@ -21,5 +21,4 @@ if [ ! -f "$prefix/.hororo-ready" ]; then
 fi
 if [ "${2:-}" = --no-display ]; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  wineserver -w
 fi
