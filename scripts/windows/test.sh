@@ -17,7 +17,7 @@ export HORORO_WINEPREFIX=$prefix WINEPREFIX=$prefix WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 # One Wine server and its service processes for the whole run: started by each test
 # instead, they would hold ctest's output open and make every test last seconds.
-wineserver -p
+wineserver -p || true  # one may be running already
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
