@@ -35,12 +35,13 @@ set(HORORO_QT_TRANSLATIONS /usr/share/qt6/translations/qt_ja.qm /usr/share/qt6/t
     /usr/share/qt6/translations/qtmultimedia_ja.qm)
 
 # What the tests find under Wine: the DLLs of Qt (with its test library) and of MinGW's
-# runtime (HORORO_WINE_DLL_DIRS, which wine_run.sh turns into WINEPATH), Qt's plugins
+# runtime, and chmlib's in the run folder (HORORO_WINE_DLL_DIRS, which wine_run.sh turns
+# into WINEPATH), Qt's plugins
 # (the offscreen platform among them) and, as the offscreen platform's system fonts,
 # DejaVu Sans alone (see windows_package.cmake).
 list(JOIN HORORO_MINGW_RUNTIME_DIRS ":" mingw_dirs)
 set(HORORO_WINDOWS_TEST_ENV
-  "HORORO_WINE_DLL_DIRS=${HORORO_WINDOWS_QT}/bin:${mingw_dirs}"
+  "HORORO_WINE_DLL_DIRS=${HORORO_WINDOWS_QT}/bin:${mingw_dirs}:${CMAKE_BINARY_DIR}/run"
   "QT_PLUGIN_PATH=${HORORO_WINDOWS_QT}/plugins"
   "QT_QPA_FONTDIR=${CMAKE_BINARY_DIR}/test-fonts")
 

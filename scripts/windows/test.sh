@@ -22,5 +22,7 @@ trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 cd "$build"
-ctest --output-on-failure -j "$jobs" -LE installer
-ctest --output-on-failure -L installer
+status=0
+ctest --output-on-failure -j "$jobs" -LE installer || status=1
+ctest --output-on-failure -L installer || status=1
+exit $status

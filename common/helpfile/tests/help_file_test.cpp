@@ -55,6 +55,22 @@ TEST(HelpSitemap, ReadsEntriesInOrderNestedByLists) {
   for (const Case& c : cases) EXPECT_EQ(ParseSitemap(c.sitemap), c.topics) << c.what;
 }
 
+// A family's folders have Japanese names: the help file opens from one, and another
+// reader (the help window, an antivirus scan) may hold the same file open meanwhile.
+TEST(HelpFile, OpensFromAFolderWithJapaneseLettersWhileAnotherReaderHoldsIt) {
+  testing::ScratchFolder dir;
+  ASSERT_TRUE(dir.IsValid());
+  const QString folder = dir.FilePath(QStringLiteral("ほろろ　ヘルプ"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = QDir(folder).filePath(QStringLiteral("こばる.chm"));
+  ASSERT_TRUE(QFile::copy(QDir(kFixtureDir).filePath(QStringLiteral("fixture.chm")), path));
+  HelpFile first(path);
+  HelpFile second(path);
+  EXPECT_EQ(first.Title(), QStringLiteral("ためしの　ヘルプ"));
+  EXPECT_EQ(second.Title(), QStringLiteral("ためしの　ヘルプ"));
+  EXPECT_TRUE(second.Read(QStringLiteral("/index.html")).has_value());
+}
+
 TEST(HelpFile, ReadsTitleContentsPagesAndPicturesOutOfTheFile) {
   HelpFile file(QDir(kFixtureDir).filePath(QStringLiteral("fixture.chm")));
   EXPECT_EQ(file.Title(), QStringLiteral("ためしの　ヘルプ"));
