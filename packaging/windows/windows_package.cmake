@@ -49,6 +49,8 @@ set(licenses
   ${PROJECT_SOURCE_DIR}/packaging/copyright licenses/hororo.txt
   ${chmlib_prefix}/COPYING licenses/chmlib-LGPL-2.1.txt
   /usr/share/doc/fonts-ipafont-gothic/copyright licenses/ipafont.txt
+  /usr/share/doc/gcc-mingw-w64-base/copyright licenses/gcc-runtime.txt
+  /usr/share/doc/mingw-w64-common/copyright licenses/mingw-w64.txt
   ${CMAKE_CURRENT_LIST_DIR}/third-party.txt licenses/README.txt)
 file(GLOB qt_licenses RELATIVE ${HORORO_WINDOWS_QT}/licenses ${HORORO_WINDOWS_QT}/licenses/*.txt)
 foreach(name IN LISTS qt_licenses)
