@@ -57,7 +57,7 @@ if [ "$step" = run ]; then
     echo "$tool=$path" >>"$folder/tools"
   done
   if [ -n "$missing" ]; then
-    export HORORO_SOUND_SKIP="no private sound server:${missing# } missing (Debian's pulseaudio and pulseaudio-utils)"
+    export HORORO_SOUND_SKIP="no private sound server, missing:$missing (Debian's pulseaudio and pulseaudio-utils)"
   fi
   export HORORO_SOUND_DIR=$folder HORORO_SOUND_HELPER=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
   export PULSE_SERVER=unix:$folder/pulse/native PULSE_COOKIE=$folder/cookie

@@ -160,13 +160,17 @@ class PrivateSoundServer {
  public:
   static constexpr const char* kSinks[] = {"hororo_test", "hororo_other"};
 
-  // Why the server cannot be had here; empty when it can.
-  static QString Unavailable() {
-    const QString skip = qEnvironmentVariable("HORORO_SOUND_SKIP");
-    if (!skip.isEmpty()) return skip;
+  // Why the test does not run around the script; empty when it does (and then this
+  // program's sound goes to the private server's socket, whether a server is there or not).
+  static QString Unwrapped() {
     if (qEnvironmentVariable("HORORO_SOUND_DIR").isEmpty() || qEnvironmentVariable("HORORO_SOUND_HELPER").isEmpty())
       return QStringLiteral("no private sound server: run through ctest (windows_sound_server.sh run)");
     return {};
+  }
+  // Why the server cannot be had here; empty when it can.
+  static QString Unavailable() {
+    const QString skip = qEnvironmentVariable("HORORO_SOUND_SKIP");
+    return skip.isEmpty() ? Unwrapped() : skip;
   }
 
   PrivateSoundServer()
@@ -492,12 +496,14 @@ TEST_F(WindowsSoundTest, TheMusicIsHeardAgainByItselfAfterTheServerRestarts) {
     // For the record: when the music's stream was back on the server, and when it was
     // heard (a freshly started null sink holds everything for its first two seconds,
     // so that a sound back sooner is heard at the recording's start).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->StreamBackAt() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->StreamBackAt() > 0; }, 5000)) << "no stream on the server";
     const auto heard = server_->Recorder().FirstSoundAfter(back);
-    std::printf(
-        "%s: after the server answered, the music's stream back in %.0f ms, heard in %.0f ms "
-        "(its recording starts in %.0f ms)\n",
-        c.what, server_->StreamBackAt() - back, heard ? *heard - back : -1.0, server_->Recorder().StartedAt() - back);
+    if (heard && server_->StreamBackAt() > 0) {
+      std::printf(
+          "%s: after the server answered, the music's stream back in %.0f ms, heard in %.0f ms "
+          "(its recording starts in %.0f ms)\n",
+          c.what, server_->StreamBackAt() - back, *heard - back, server_->Recorder().StartedAt() - back);
+    }
     if (c.outageMs > 1500) {
       EXPECT_GE(endsWhileAway, 1u) << "the loop went on while the server was away";
     }
@@ -531,8 +537,8 @@ TEST_F(WindowsSoundTest, TheNextSoundGoesToTheNewDefaultOutput) {
 // are timed silence, end as normal ends after the sound's length, and a stop keeps the
 // position the clock has reached.
 TEST(WindowsSoundWithoutServer, PlaysAreTimedSilenceAndEndNormally) {
-  const QString unavailable = PrivateSoundServer::Unavailable();
-  if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+  const QString unwrapped = PrivateSoundServer::Unwrapped();
+  if (!unwrapped.isEmpty()) GTEST_SKIP() << unwrapped.toStdString();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(WriteFile(dir.filePath("short.wav"), Wave(300, 1, 22050, 16, true)));
