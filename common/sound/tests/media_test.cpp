@@ -560,7 +560,10 @@ TEST(MediaPlayerSilence, PlaysRunForTheSoundsLengthWhenNoOutputCanBeMade) {
 // in a process of its own, which counts the lines and exits with the count.
 TEST(MediaPlayerSilence, TheReasonGoesToStandardErrorOnceARun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir dir;
+  // A folder named in plain letters: the log is reopened by its 8-bit name, which on
+  // Windows is in the system's code page, where the test program's Japanese name (the
+  // default folder name) may not be.
+  QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("hororo-sound-XXXXXX")));
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(WriteFile(dir.filePath("short.wav"), Wave(50)));
   const QString sound = dir.filePath("short.wav");
