@@ -175,6 +175,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in ${CMAKE_BINARY_DIR}/in
 add_custom_target(windows_installer
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HORORO_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${HORORO_DIST_DIR}
   COMMAND ${HORORO_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/installer.nsi
   DEPENDS hororo_windows_runtime hororo_data
