@@ -16,7 +16,8 @@ int RegisterPackFonts(const QString& folder) {
   if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック")) ||
       !QFontDatabase::hasFamily(QStringLiteral("ＭＳ ゴシック")))
     files << QStringLiteral("ipagp.ttf") << QStringLiteral("ipag.ttf");
-  if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ 明朝"))) files << QStringLiteral("ipam.ttf") << QStringLiteral("ipamp.ttf");
+  if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ 明朝")))
+    files << QStringLiteral("ipam.ttf") << QStringLiteral("ipamp.ttf");
   int added = 0;
   for (const QString& file : files) {
     const QString path = dir.absoluteFilePath(file);

@@ -24,17 +24,15 @@ QByteArray Folded(const QByteArray& name) {
 // converters (UTF-8, UTF-16, UTF-32, Latin-1) are tried before this table.
 UINT CodePageOf(const QByteArray& charset) {
   static const std::array<std::pair<const char*, UINT>, 42> pages{{
-      {"shiftjis", 932},     {"sjis", 932},        {"xsjis", 932},        {"mskanji", 932},
-      {"windows31j", 932},   {"csshiftjis", 932},  {"cp932", 932},        {"ms932", 932},
-      {"eucjp", 20932},      {"xeucjp", 20932},    {"iso2022jp", 50220},  {"csiso2022jp", 50220},
-      {"gb2312", 936},       {"gbk", 936},         {"xgbk", 936},         {"cp936", 936},
-      {"csgb2312", 936},     {"gb18030", 54936},   {"big5", 950},         {"big5hkscs", 950},
-      {"csbig5", 950},       {"cp950", 950},       {"euckr", 949},        {"cseuckr", 949},
-      {"ksc56011987", 949},  {"cp949", 949},       {"windows949", 949},   {"koi8r", 20866},
-      {"koi8u", 21866},      {"tis620", 874},      {"windows874", 874},   {"usascii", 20127},
-      {"ascii", 20127},      {"iso88592", 28592},  {"iso88595", 28595},   {"iso88597", 28597},
-      {"iso88599", 28599},   {"iso885915", 28605}, {"latin2", 28592},     {"greek", 28597},
-      {"cyrillic", 28595},   {"latin9", 28605},
+      {"shiftjis", 932},    {"sjis", 932},          {"xsjis", 932},       {"mskanji", 932},    {"windows31j", 932},
+      {"csshiftjis", 932},  {"cp932", 932},         {"ms932", 932},       {"eucjp", 20932},    {"xeucjp", 20932},
+      {"iso2022jp", 50220}, {"csiso2022jp", 50220}, {"gb2312", 936},      {"gbk", 936},        {"xgbk", 936},
+      {"cp936", 936},       {"csgb2312", 936},      {"gb18030", 54936},   {"big5", 950},       {"big5hkscs", 950},
+      {"csbig5", 950},      {"cp950", 950},         {"euckr", 949},       {"cseuckr", 949},    {"ksc56011987", 949},
+      {"cp949", 949},       {"windows949", 949},    {"koi8r", 20866},     {"koi8u", 21866},    {"tis620", 874},
+      {"windows874", 874},  {"usascii", 20127},     {"ascii", 20127},     {"iso88592", 28592}, {"iso88595", 28595},
+      {"iso88597", 28597},  {"iso88599", 28599},    {"iso885915", 28605}, {"latin2", 28592},   {"greek", 28597},
+      {"cyrillic", 28595},  {"latin9", 28605},
   }};
   const QByteArray folded = Folded(charset);
   for (const auto& [name, page] : pages)
@@ -60,9 +58,12 @@ QByteArray Iso2022JpAsEucJp(const QByteArray& data) {
     const auto c = static_cast<unsigned char>(data[i]);
     if (c == 0x1B && i + 2 < data.size()) {
       const char a = data[i + 1], b = data[i + 2];
-      if (a == '$' && (b == 'B' || b == '@')) set = Set::kJis0208;
-      else if (a == '(' && (b == 'B' || b == 'J')) set = Set::kAscii;
-      else if (a == '(' && b == 'I') set = Set::kKatakana;
+      if (a == '$' && (b == 'B' || b == '@'))
+        set = Set::kJis0208;
+      else if (a == '(' && (b == 'B' || b == 'J'))
+        set = Set::kAscii;
+      else if (a == '(' && b == 'I')
+        set = Set::kKatakana;
       else {
         out.append(char(c));
         continue;

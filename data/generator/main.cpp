@@ -103,7 +103,10 @@ bool SaveWindowsIcon(const QString& path, const QString& program) {
   }
   QByteArray file;
   const auto put16 = [&file](quint16 v) { file.append(char(v & 0xff)).append(char(v >> 8)); };
-  const auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
+  const auto put32 = [&](quint32 v) {
+    put16(quint16(v & 0xffff));
+    put16(quint16(v >> 16));
+  };
   put16(0);  // reserved
   put16(1);  // an icon, not a cursor
   put16(quint16(images.size()));

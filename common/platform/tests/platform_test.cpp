@@ -1,5 +1,7 @@
 // The platform layer: legacy charsets decode the same on every platform, and the faces
 // the windows name draw Japanese text once the pack's fonts are registered.
+#include "common/platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -8,7 +10,6 @@
 #include "common/forms/forms.h"
 #include "common/forms/program.h"
 #include "common/platform/fonts.h"
-#include "common/platform/platform.h"
 #include "common/testing/qt_print.h"
 
 namespace hororo::platform {
