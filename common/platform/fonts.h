@@ -6,13 +6,10 @@
 // "fonts" are registered for this program alone, so no text is drawn as empty boxes.
 // The substitutions that map the names onto the IPA faces are RegisterFontSubstitutes'
 // (common/forms/program.h). Needs a QGuiApplication; idempotent.
-#include <QString>
-
 namespace hororo::platform {
 
-// The IPA fonts' folder given: for the tests. Returns how many font files were added.
-int RegisterPackFonts(const QString& folder);
-// From the programs' own folder.
+// Registers the fonts the machine lacks from the programs' own folder; returns how
+// many font files were added.
 int RegisterPackFonts();
 
 }  // namespace hororo::platform

@@ -3,7 +3,6 @@
 namespace hororo::platform {
 
 // The package depends on the IPA fonts; fontconfig finds them.
-int RegisterPackFonts(const QString&) { return 0; }
 int RegisterPackFonts() { return 0; }
 
 }  // namespace hororo::platform

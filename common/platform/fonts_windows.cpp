@@ -7,10 +7,10 @@
 
 namespace hororo::platform {
 
-int RegisterPackFonts(const QString& folder) {
+int RegisterPackFonts() {
   // Each file once a run, however often this is called.
   static QSet<QString> registered;
-  const QDir dir(folder);
+  const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
   QStringList files;
   // The gothic faces serve both gothic names, the mincho faces the mincho name.
   if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック")) ||
@@ -28,7 +28,5 @@ int RegisterPackFonts(const QString& folder) {
   }
   return added;
 }
-
-int RegisterPackFonts() { return RegisterPackFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")); }
 
 }  // namespace hororo::platform

@@ -233,13 +233,12 @@ TEST_F(LaunchFolder, RowsStartTheirProgramsWhichMayEndAtOnce) {
   // launcher goes on choosing and starting.
   const struct {
     int row;
-    const char* file;  // as the row names it, or the native name without ".exe"
-  } cases[] = {{3, "yomaru.exe"}, {5, "nipote.exe"}, {6, nullptr}, {10, nullptr}};
-  const QString native[11] = {{}, {}, {}, {}, {}, {}, Native("kobaru"), {}, {}, {}, Native("pokkeri")};
+    QString file;  // as the row names it, or as the platform names the program
+  } cases[] = {{3, "yomaru.exe"}, {5, "nipote.exe"}, {6, Native("kobaru")}, {10, Native("pokkeri")}};
   int started = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    AddProgram(c.file ? QString::fromLatin1(c.file) : native[c.row]);
+    AddProgram(c.file);
     StartRow(c.row);
     WaitForRecords(++started);
     EXPECT_EQ(form_->select, c.row);

@@ -109,18 +109,22 @@ grep -qF '"DisplayName"="\x30db\x30ed\x30ed"' <<<"$listing" || fail "not in the 
 grep -qF '"QuietUninstallString"="\"C:\\Program Files\\Hororo\\uninstall.exe\" /S"' <<<"$listing" ||
   fail "no silent uninstall in the list of programs"
 
-# Starts a program from the install folder (its working folder, as the Start menu does)
-# and waits for its main window; prints the window's id.
-start_program() {
-  local program=$1 caption=$2
-  (cd "$pack" && exec wine "$program.exe") >>"$work/programs.log" 2>&1 </dev/null &
+# Waits up to 30 s for a window captioned exactly so; prints its id (nothing if none).
+wait_window() {
   local id=
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && break
     sleep 0.1
   done
   echo "$id"
+}
+
+# Starts a program from the install folder (its working folder, as the Start menu does)
+# and waits for its main window; prints the window's id.
+start_program() {
+  (cd "$pack" && exec wine "$1.exe") >>"$work/programs.log" 2>&1 </dev/null &
+  wait_window "$2"
 }
 
 # Closes a program as a user does, with the window manager's Alt+F4 on its main window,
@@ -173,12 +177,7 @@ if [ -n "$id" ]; then
   xdotool mousemove --window "$id" 60 300 click 1
   sleep 0.3
   xdotool mousemove --window "$id" 177 471 click 1
-  game=
-  for _ in $(seq 300); do
-    game=$(xdotool search --onlyvisible --name "^${caption[zunaku]}\$" 2>/dev/null | head -1 || true)
-    [ -n "$game" ] && break
-    sleep 0.1
-  done
+  game=$(wait_window "${caption[zunaku]}")
   if [ -n "$game" ]; then
     sleep 1
     xwd -silent -root | convert xwd:- "$work/shots/launcher-started-zunaku.png"

@@ -42,6 +42,7 @@
 
 #include "common/core/error.h"
 #include "common/sound/media_player.h"
+#include "common/sound/output/pending_failure.h"
 #include "common/sound/wave_file.h"
 
 namespace hororo {
@@ -597,20 +598,8 @@ class PulseOutput final : public AudioOutput {
   void Play(qint64 positionMs) override {
     Halt();
     if (!source_) {
-      // The file could not be read: this play fails, reported between events like
-      // every other report, never inside this call. A stop or another play before
-      // then lets the report go.
-      failing_ = ++plays_;
-      failingFromMs_ = positionMs;
-      const QString message = failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_;
-      QMetaObject::invokeMethod(
-          &context_,
-          [this, id = failing_, message] {
-            if (failing_ != id) return;
-            failing_ = 0;
-            if (onFailure) onFailure(message);
-          },
-          Qt::QueuedConnection);
+      // The file could not be read: this play fails, between events.
+      failed_.Post(failure_, positionMs);
       return;
     }
     auto play = std::make_shared<PlayState>();
@@ -647,7 +636,7 @@ class PulseOutput final : public AudioOutput {
   qint64 Pause() override {
     if (!play_) {
       // A play whose failure is not reported yet has not moved from where it started.
-      const qint64 position = failing_ ? failingFromMs_ : 0;
+      const qint64 position = failed_.Cancel();
       Halt();
       return position;
     }
@@ -694,7 +683,7 @@ class PulseOutput final : public AudioOutput {
   // Lets the running play go, with its stream (or the report of its failure).
   void Halt() {
     end_.stop();
-    failing_ = 0;
+    failed_.Cancel();
     if (!play_) return;
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
@@ -709,8 +698,7 @@ class PulseOutput final : public AudioOutput {
   QString failure_;
   std::shared_ptr<PlayState> play_;
   quint64 plays_ = 0;
-  quint64 failing_ = 0;  // the play whose failure is on its way to the player, or 0
-  qint64 failingFromMs_ = 0;
+  PendingFailure failed_{*this};
 };
 
 }  // namespace

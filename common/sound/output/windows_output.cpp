@@ -37,6 +37,7 @@
 
 #include "common/core/error.h"
 #include "common/sound/media_player.h"
+#include "common/sound/output/pending_failure.h"
 #include "common/sound/wave_file.h"
 
 namespace hororo {
@@ -554,21 +555,12 @@ class WindowsOutput final : public AudioOutput {
 
   void Play(qint64 positionMs) override {
     Halt();
-    const quint64 id = ++plays_;
     if (!source_) {
       // The file could not be read: this play fails, between events.
-      const QString message = failure_.isEmpty() ? QStringLiteral("サウンドファイルが読み込まれていません") : failure_;
-      QMetaObject::invokeMethod(
-          &context_,
-          [this, id, message] {
-            if (failing_ != id) return;
-            failing_ = 0;
-            if (onFailure) onFailure(message);
-          },
-          Qt::QueuedConnection);
-      failing_ = id;
+      failed_.Post(failure_, positionMs);
       return;
     }
+    const quint64 id = ++plays_;
     auto play = std::make_shared<PlayState>();
     play->id = id;
     play->source = source_;
@@ -600,10 +592,11 @@ class WindowsOutput final : public AudioOutput {
     }
   }
 
-  // Lets the running play go, with its stream; returns where it stood.
+  // Lets the running play go, with its stream (or the report of its failure);
+  // returns where it stood.
   qint64 Halt() {
-    failing_ = 0;
-    if (!play_) return 0;
+    const qint64 failedAt = failed_.Cancel();
+    if (!play_) return failedAt;
     Worker* worker = Worker::Get();
     const qint64 position = worker ? worker->Drop(*play_) : play_->fromMs;
     play_.reset();
@@ -615,7 +608,7 @@ class WindowsOutput final : public AudioOutput {
   QString failure_;
   std::shared_ptr<PlayState> play_;
   quint64 plays_ = 0;
-  quint64 failing_ = 0;  // the play whose failure is on its way
+  PendingFailure failed_{*this};
 };
 
 }  // namespace
