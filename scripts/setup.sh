@@ -52,6 +52,8 @@ bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils)
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev patch nsis
   wine wine64 fonts-wine
+  # the X libraries Wine's display driver loads when it finds them (apt only recommends them)
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
   xvfb xauth x11-utils x11-apps openbox xdotool imagemagick pulseaudio pulseaudio-utils
 )
 # What the needs above can go without where apt cannot install it beside what the
