@@ -13,7 +13,9 @@
 #endif
 
 #if defined(HORORO_HEAP_FROM_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer allocator's count, declared as its interface header (which GCC does
+// not ship) declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
