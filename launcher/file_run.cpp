@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
 
 #include "common/core/error.h"
 #include "common/platform/platform.h"
@@ -15,8 +13,9 @@ namespace hororo::launcher {
 
 namespace {
 
-[[noreturn]] void RaiseSystemError(int code) {
-  throw hororo::Error(QString::fromLocal8Bit(std::strerror(code)).toStdString());
+// The operating system's own message for the failure, in Japanese (see platform.h).
+[[noreturn]] void RaiseStartFailure(platform::StartFailure failure, const QString& file) {
+  throw hororo::Error(platform::StartFailureText(failure, file).toStdString());
 }
 
 bool IsNativeProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
@@ -26,11 +25,9 @@ void StartNative(const QFileInfo& file) {
   process.setProgram(file.absoluteFilePath());
   process.setArguments({});
   // An empty working folder lets the new process inherit the launcher's.
-  if (!process.startDetached()) {
-    const QString reason = process.errorString();
-    if (reason.isEmpty()) RaiseSystemError(ENOEXEC);
-    throw hororo::Error(reason.toStdString());
-  }
+  // A file that passes for a program but cannot be run as one (Qt's own reason is English
+  // on Windows, and names the system call on Linux).
+  if (!process.startDetached()) RaiseStartFailure(platform::StartFailure::kNotAProgram, file.fileName());
 }
 
 }  // namespace
@@ -38,7 +35,7 @@ void StartNative(const QFileInfo& file) {
 void TFileRun::Execute() const {
   const QDir here = QDir::current();
   const QFileInfo named(here.filePath(FileName));
-  if (FileName.isEmpty()) RaiseSystemError(ENOENT);
+  if (FileName.isEmpty()) RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 
   if (named.exists()) {
     if (IsNativeProgram(named)) {
@@ -46,10 +43,11 @@ void TFileRun::Execute() const {
       return;
     }
     if (named.isFile()) {
-      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath()))) RaiseSystemError(ENOEXEC);
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath())))
+        RaiseStartFailure(platform::StartFailure::kNotAProgram, FileName);
       return;
     }
-    RaiseSystemError(EACCES);  // a folder or some other non-file
+    RaiseStartFailure(platform::StartFailure::kAccessDenied, FileName);  // a folder or some other non-file
   }
 
   // The platform's own name of a program named as on Windows ("dorimen.exe" on Linux is "dorimen").
@@ -60,7 +58,7 @@ void TFileRun::Execute() const {
       return;
     }
   }
-  RaiseSystemError(ENOENT);
+  RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 }
 
 }  // namespace hororo::launcher

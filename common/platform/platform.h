@@ -24,4 +24,18 @@ QByteArray HelpLibraryFileName(const QString& path);
 // program without it ("dorimen").
 QString NativeProgramName(const QString& name);
 
+// Why a program could not be started.
+enum class StartFailure {
+  kNotFound,      // no file of that name
+  kAccessDenied,  // a folder, or a file this user may not run
+  kNotAProgram,   // a file that is no program of this platform
+};
+
+// The operating system's own message, in Japanese, for a program that could not be
+// started, as its error box shows it: the pack speaks Japanese whatever the user's
+// language. Linux: the C library's Japanese message; Windows: Windows' Japanese message
+// (a Japanese Windows, or one with the Japanese language pack), which may name `file`.
+// Where the system has no Japanese message, the C library's Japanese words.
+QString StartFailureText(StartFailure failure, const QString& file);
+
 }  // namespace hororo::platform

@@ -11,6 +11,7 @@
 #include "common/forms/program.h"
 #include "common/platform/fonts.h"
 #include "common/testing/qt_print.h"
+#include "common/testing/system_messages.h"
 
 namespace hororo::platform {
 namespace {
@@ -46,6 +47,24 @@ TEST(DecodeCharsetTest, DecodesTheCharsetsHelpPagesDeclare) {
 TEST(DecodeCharsetTest, AnUnknownCharsetIsNotGuessed) {
   EXPECT_FALSE(DecodeCharset(QByteArray("abc"), "x-no-such-charset").has_value());
   EXPECT_FALSE(DecodeCharset(QByteArray("abc"), "").has_value());
+}
+
+// A program that cannot be started is reported in the system's own Japanese words,
+// whatever the language of the machine (the tests' Wine prefix and CI are English).
+TEST(StartFailureTextTest, TheSystemsJapaneseMessage) {
+  const QString name = QStringLiteral("wabuki.exe");
+  const struct {
+    StartFailure failure;
+    QStringList texts;
+  } cases[] = {
+      {StartFailure::kNotFound, hororo::testing::JapaneseNotFoundMessages()},
+      {StartFailure::kAccessDenied, hororo::testing::JapaneseAccessDeniedMessages()},
+      {StartFailure::kNotAProgram, hororo::testing::JapaneseNotAProgramMessages(name)},
+  };
+  for (const auto& c : cases) {
+    const QString text = StartFailureText(c.failure, name);
+    EXPECT_TRUE(c.texts.contains(text)) << text.toStdString();
+  }
 }
 
 // On Windows the tests' system fonts (QT_QPA_FONTDIR) hold no Japanese face: the faces
