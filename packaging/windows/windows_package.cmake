@@ -108,6 +108,13 @@ file(WRITE ${bin_dir}/qt.conf "[Paths]\nPrefix = Z:${HORORO_RUN_DIR}\nPlugins = 
 
 add_custom_target(hororo_windows_runtime ALL DEPENDS ${runtime_outputs} ${test_outputs})
 
+# uninstall.exe, which runs the installer's uninstaller (uninstall.dat) from a copy and
+# waits for it (see uninstall.cpp). Static: it needs no DLL of the folder it removes.
+add_executable(hororo_uninstall ${CMAKE_CURRENT_LIST_DIR}/uninstall.cpp)
+hororo_windows_program(hororo_uninstall uninstall ICON haguni DESCRIPTION "ホロロ アンインストール")
+target_link_options(hororo_uninstall PRIVATE -static -municode -s)
+set_target_properties(hororo_uninstall PROPERTIES OUTPUT_NAME uninstall RUNTIME_OUTPUT_DIRECTORY ${HORORO_RUN_DIR})
+
 # ---------------------------------------------------------------------------
 # Installation: the run folder's pack files, flat in the prefix (the installer's folder).
 set(program_files)
@@ -115,6 +122,8 @@ foreach(program IN LISTS HORORO_PROGRAMS)
   list(APPEND program_files ${HORORO_RUN_DIR}/${program}.exe)
 endforeach()
 install(PROGRAMS ${program_files} ${HORORO_RUN_DIR}/hororo_audio.dll DESTINATION .)
+# Not among the files the uninstaller deletes one by one: it runs while they go.
+install(PROGRAMS $<TARGET_FILE:hororo_uninstall> DESTINATION .)
 set(data_files ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
 list(TRANSFORM data_files PREPEND ${HORORO_RUN_DIR}/)
 install(FILES ${data_files} DESTINATION .)
@@ -145,16 +154,34 @@ foreach(program IN LISTS HORORO_PROGRAMS)
   list(APPEND installed_files ${program}.exe)
 endforeach()
 list(APPEND installed_files hororo_audio.dll ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
+# A file in use when it is to go (a program started just now) goes at the next restart;
+# its folders then too (REBOOTOK is the uninstaller's macro parameter).
 foreach(file IN LISTS installed_files)
   string(REPLACE "/" "\\" file "${file}")
-  string(APPEND nsis_remove_files "  Delete \"$INSTDIR\\${file}\"\n")
+  string(APPEND nsis_remove_files "  Delete /REBOOTOK \"$INSTDIR\\${file}\"\n")
 endforeach()
 list(REMOVE_DUPLICATES installed_dirs)
 list(SORT installed_dirs ORDER DESCENDING)  # the deepest first
 foreach(dir IN LISTS installed_dirs)
   string(REPLACE "/" "\\" dir "${dir}")
-  string(APPEND nsis_remove_dirs "  RMDir \"$INSTDIR\\${dir}\"\n")
+  string(APPEND nsis_remove_dirs "  RMDir \${REBOOTOK} \"$INSTDIR\\${dir}\"\n")
 endforeach()
+# Before anything changes, every file the installer puts down is checked: none may be in
+# use. A program of the pack in use is named by its title, any other file by its name.
+set(nsis_check_files "")
+foreach(file IN LISTS installed_files)
+  set(label "${file}")
+  set(kind file)
+  foreach(program IN LISTS HORORO_PROGRAMS)
+    if(file STREQUAL "${program}.exe")
+      set(label "${HORORO_FACT_${program}_NAME_JA}")
+      set(kind program)
+    endif()
+  endforeach()
+  string(REPLACE "/" "\\" file "${file}")
+  string(APPEND nsis_check_files "  !insertmacro HororoCheckFile \"$R8\" \"${file}\" \"${label}\" ${kind}\n")
+endforeach()
+set(HORORO_LAUNCHER_SHORTCUT "${HORORO_FACT_haguni_NAME_JA}")
 string(REPLACE "." ";" version_parts "${HORORO_VERSION}")
 list(GET version_parts 0 HORORO_VERSION_MAJOR)
 list(GET version_parts 1 HORORO_VERSION_MINOR)
@@ -169,7 +196,7 @@ add_custom_target(windows_installer
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${HORORO_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${HORORO_DIST_DIR}
   COMMAND ${HORORO_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/installer.nsi
-  DEPENDS hororo_windows_runtime hororo_data
+  DEPENDS hororo_windows_runtime hororo_data hororo_uninstall
   COMMENT "Making the installer ${HORORO_INSTALLER}"
   VERBATIM)
 
