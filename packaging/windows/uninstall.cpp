@@ -81,7 +81,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // A folder of this run's own in the temporary folder, for the copy.
   wchar_t temp[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-  if (length == 0 || length > MAX_PATH) return Fail(arguments, L"一時フォルダーが見つからないため、ホロロをアンインストールできません。");
+  if (length == 0 || length > MAX_PATH)
+    return Fail(arguments, L"一時フォルダーが見つからないため、ホロロをアンインストールできません。");
   const std::wstring work = std::wstring(temp) + L"hororo-uninstall-" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(work.c_str(), nullptr);
   SetCurrentDirectoryW(temp);
@@ -89,8 +90,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!CopyFileW(body.c_str(), copy.c_str(), FALSE)) {
     const DWORD error = GetLastError();
     RemoveDirectoryW(work.c_str());
-    return Fail(arguments, L"ホロロのアンインストーラー（" + body + L"）を使えないため、アンインストールできません（エラー " +
-                               std::to_wstring(error) + L"）。");
+    return Fail(arguments, L"ホロロのアンインストーラー（" + body +
+                               L"）を使えないため、アンインストールできません（エラー " + std::to_wstring(error) +
+                               L"）。");
   }
 
   // The copy, in place of the install folder: "_?=" unquoted and last.
