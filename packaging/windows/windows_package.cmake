@@ -200,9 +200,26 @@ add_custom_target(windows_installer
   COMMENT "Making the installer ${HORORO_INSTALLER}"
   VERBATIM)
 
+# What the installer's test does inside Windows: hold a file open as a reader does, run
+# the list of programs' quiet uninstall command as a deployment tool does, read the
+# clipboard (tests/deploy_helper.cpp). Static: it runs anywhere in the prefix.
+add_executable(hororo_deploy_helper ${CMAKE_CURRENT_LIST_DIR}/tests/deploy_helper.cpp)
+target_link_options(hororo_deploy_helper PRIVATE -static -municode)
+set_target_properties(hororo_deploy_helper PROPERTIES OUTPUT_NAME deploy_helper RUNTIME_OUTPUT_DIRECTORY ${bin_dir})
+
 # The installer's test (ctest -L installer, run by make test-windows): a silent install
 # into a fresh Wine prefix, the programs' windows, a game started from the launcher, the
-# music heard, and a silent uninstall that leaves nothing behind.
-add_test(NAME windows_installer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test_installer.sh ${HORORO_INSTALLER}
-                                        ${CMAKE_BINARY_DIR})
-set_tests_properties(windows_installer PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON SKIP_RETURN_CODE 77)
+# music heard, the message boxes, upgrades, installs and uninstalls while a game runs or
+# a file is held open, and a silent uninstall that leaves nothing behind; once in an
+# English Windows, once in a Japanese one (Wine under LANG=ja_JP.UTF-8).
+foreach(lang en ja)
+  set(name windows_installer)
+  set(args)
+  if(lang STREQUAL "ja")
+    set(name windows_installer_ja)
+    set(args --lang ja_JP.UTF-8)
+  endif()
+  add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test_installer.sh ${HORORO_INSTALLER}
+                                ${CMAKE_BINARY_DIR} ${args})
+  set_tests_properties(${name} PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON SKIP_RETURN_CODE 77)
+endforeach()
