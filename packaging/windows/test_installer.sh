@@ -21,7 +21,8 @@
 # 4. kobaru's music is heard through Wine's sound driver;
 # 5. the list of programs' quiet uninstall command, run as a deployment tool runs it,
 #    returns when everything is gone, and an install right after it puts every file
-#    down; an install over the pack replaces the earlier version; with a game running or
+#    down, as it does right after an uninstaller that hands over to a copy of itself; an
+#    install over the pack replaces the earlier version; with a game running or
 #    a help file held open, an install and an uninstall change nothing, end with exit
 #    code 2 and name what to close; the finish page's "start now" starts the launcher in
 #    the install folder;
@@ -371,6 +372,14 @@ listed && fail "the quiet uninstall command returned with the pack still in the 
 run deploy-install wine "$installer" /S
 [ "$code" -eq 0 ] || fail "the install after the quiet uninstall exited with $code"
 check_files "the install right after the quiet uninstall" exactly
+
+# An uninstaller that hands over to a copy of itself and returns at once (the NSIS
+# uninstaller itself, uninstall.dat, run from the folder, as the first versions'
+# uninstall.exe was), then an install at once: the install waits for the copy's end.
+run handover-uninstall wine "$pack/uninstall.dat" /S
+run handover-install wine "$installer" /S
+[ "$code" -eq 0 ] || fail "the install right after a handing-over uninstall exited with $code"
+check_files "the install right after a handing-over uninstall" exactly
 
 # An install over the pack: the earlier version goes first (its files are made anew,
 # where the file system keeps their birth times), a file of the user's own stays.
