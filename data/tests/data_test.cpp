@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "declared_programs.h"
+
 namespace {
 
 QByteArray ReadAll(const QString& name) {
@@ -173,15 +175,20 @@ TEST(DataFilesTest, SoundsArePcmOfTheirLengthsAtAComfortableLevel) {
   }
 }
 
-TEST(DataFilesTest, HelpFilesAreCompiledHelpWithContentsPagesAndBoardPicture) {
-  for (const char* game : {"kobaru", "fusaro", "mirubo"}) {
-    SCOPED_TRACE(game);
-    const QByteArray file = ReadAll(QStringLiteral("%1.chm").arg(QString::fromLatin1(game)));
-    ASSERT_TRUE(file.startsWith("ITSF"));
+// Every data file the programs declare is laid out, and every help file is compiled
+// help whose directory holds all its project put in: contents, pages, pictures.
+TEST(DataFilesTest, EveryDeclaredFileIsThereAndHelpFilesHoldTheirProject) {
+  for (const hororo::pack::DeclaredProgram& program : hororo::pack::DeclaredPrograms()) {
+    SCOPED_TRACE(program.program);
+    for (const std::string& name : program.dataFiles)
+      EXPECT_GT(QFile(QString::fromStdString(name)).size(), 0) << name;
+    if (program.helpFile.empty()) continue;
+    const QByteArray file = ReadAll(QString::fromStdString(program.helpFile));
+    ASSERT_TRUE(file.startsWith("ITSF")) << program.helpFile;
+    ASSERT_FALSE(program.helpEntries.empty());
     // The directory of a compiled help file lists its entries by name in plain text.
-    for (const QByteArray& entry : {"/" + QByteArray(game) + ".hhc", QByteArray("/index.html"),
-                                    QByteArray("/asobikata.html"), QByteArray("/board.png")})
-      EXPECT_TRUE(file.contains(entry)) << entry.toStdString();
+    for (const std::string& entry : program.helpEntries)
+      EXPECT_TRUE(file.contains("/" + QByteArray::fromStdString(entry))) << entry;
   }
 }
 
