@@ -14,15 +14,18 @@
 #       MANUAL <text>                its paragraph in the manual page hororo(6); “ and ” stand
 #                                    for the page's quotes
 #       [DATA <file>...]             the data files it reads from its working folder
-#       [HELP <name>.chm]            its compiled help file, made from data/help/<name>/<name>.hhp
+#       [HELP <name>.chm]            its compiled help file, made from <folder>/help/<name>.hhp
 #       [MUSIC]                      it plays the background music
 #       [LAUNCHER]                   it is the pack's launch menu (one program, the first one)
+#       DRAWINGS <files>             the data generator's sources of the folder: its icon, and the
+#                                    pictures and sounds of its own (data/generator/drawings.h)
 #       [WAYLAND_CHECK <file>]       its checks in scripts/wayland_check.py's sway session
 #     Its build:
 #       [MODEL <files>]              Qt-free game model: library <folder>_model (hororo_core only)
 #       WINDOWS <files>              the windows: library <folder>_windows (model + common)
 #       [MODEL_TESTS <files>]        test executable <folder>_model_test
 #       [WINDOW_TESTS <files>]       test executable <folder>_window_test
+#       [DATA_TESTS <files>]         test executable <folder>_data_test, over the generated data files
 #       PACK_CASE <file>             its case in the pack's window test (common/testing/pack_case.h)
 #       [FUZZ <file>])               fuzz target <folder>_model_fuzz (fuzz tree only)
 #
@@ -56,6 +59,7 @@ set(HORORO_FACT_WHAT_CATEGORIES "its desktop menu categories")
 set(HORORO_FACT_WHAT_KEYWORDS "its search words")
 set(HORORO_FACT_WHAT_KEYWORDS_JA "its search words in Japanese")
 set(HORORO_FACT_WHAT_WINDOWS "the sources of its windows")
+set(HORORO_FACT_WHAT_DRAWINGS "the data generator's sources that draw at least its icon")
 set(HORORO_FACT_WHAT_PACK_CASE "its case in the pack's window test")
 
 # hororo_fact(<variable> <program> <key>): a fact of a declared program.
@@ -75,7 +79,7 @@ macro(hororo_declare_program folder)
     message(FATAL_ERROR "${declaration_file}: hororo_program(${folder}) lacks PROGRAM, the program's file name "
                         "(lower-case letters and digits)")
   endif()
-  foreach(key ${HORORO_FACT_TEXT_KEYS} ${HORORO_FACT_LIST_KEYS} CLIENT_SIZE WINDOWS PACK_CASE)
+  foreach(key ${HORORO_FACT_TEXT_KEYS} ${HORORO_FACT_LIST_KEYS} CLIENT_SIZE WINDOWS DRAWINGS PACK_CASE)
     if("${P_${key}}" STREQUAL "")
       message(FATAL_ERROR "${declaration_file}: hororo_program(${folder}) lacks ${key}: ${HORORO_FACT_WHAT_${key}}")
     endif()
@@ -100,7 +104,7 @@ macro(hororo_declare_program folder)
                           "folder by its bare name, not \"${file}\"")
     endif()
   endforeach()
-  foreach(key PACK_CASE WAYLAND_CHECK)
+  foreach(key DRAWINGS PACK_CASE WAYLAND_CHECK)
     foreach(file IN LISTS P_${key})
       if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
         message(FATAL_ERROR "${declaration_file}: hororo_program(${folder}): ${key} names ${file}, which is not there")
@@ -130,9 +134,10 @@ macro(hororo_declare_program folder)
   endif()
 endmacro()
 
-# The help project data/help/<name>/<name>.hhp of a HELP file: its compiled file must be
-# the declared one, and each file it compiles in is a page beside it, the shared style
-# sheet data/help/help.css, or else a picture that the data generator draws.
+# The help project <folder>/help/<name>.hhp of a HELP file: its compiled file must be the
+# declared one, and each file it compiles in is a page of the folder's help/, the shared
+# style sheet data/help/help.css, or else a picture that the folder's drawings draw
+# (HelpPicture).
 # Records HELP_DIR, HELP_SOURCES (paths), HELP_ENTRIES (every file of the project, in its
 # order), HELP_PAGES (its .html files) and HELP_DRAWN (the pictures).
 function(hororo_read_help_project folder program help)
@@ -140,7 +145,7 @@ function(hororo_read_help_project folder program help)
     message(FATAL_ERROR "${declaration_file}: hororo_program(${folder}): HELP is <name>.chm, not \"${help}\"")
   endif()
   set(stem ${CMAKE_MATCH_1})
-  set(dir ${PROJECT_SOURCE_DIR}/data/help/${stem})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/help)
   set(project ${dir}/${stem}.hhp)
   file(RELATIVE_PATH project_file ${PROJECT_SOURCE_DIR} ${project})
   if(NOT EXISTS ${project})
