@@ -30,8 +30,10 @@
 #       [FUZZ <file>])               fuzz target <folder>_model_fuzz (fuzz tree only)
 #
 # The program is target <folder>, built from <folder>/main.cpp (which gets the title as
-# HORORO_PROGRAM_TITLE) and named <name> in the run folder. A declaration that lacks a
-# fact stops the configure with a message naming the fact and the file.
+# HORORO_PROGRAM_TITLE) and named <name> in the run folder. The tests of the folder are
+# named "<name>.<target>...", so that both `ctest -R <name>` and `ctest -R <folder>` find
+# them (its case in the pack's window test ends in "/<name>_<folder>"). A declaration
+# that lacks a fact stops the configure with a message naming the fact and the file.
 #
 # The lists made from the declarations, in the order of the top CMakeLists.txt's folders:
 #   - global properties HORORO_PROGRAMS, HORORO_PROGRAM_FOLDERS and, per program,
