@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,7 +92,9 @@ bool SaveWindowsIcon(const QString& path, const QString& program) {
   for (const int size : sizes) {
     const QImage icon = hororo::data::DrawIcon(program, size);
     if (icon.isNull()) {
-      std::fprintf(stderr, "hororo_datagen: %s has no icon: a drawing source of its folder registers one\n",
+      std::fprintf(stderr,
+                   "hororo_datagen: %s has no icon: a drawing source of its folder registers one with add.Icon "
+                   "(HORORO_DRAWINGS in data/generator/drawings.h)\n",
                    qPrintable(program));
       return false;
     }
@@ -129,7 +132,7 @@ bool SaveWindowsIcon(const QString& path, const QString& program) {
 
 // An icon's name in the icon theme's layout: size and program.
 const QRegularExpression& IconName() {
-  static const QRegularExpression icon(QStringLiteral("^hicolor/([0-9]{1,3})x\\1/apps/([a-z]+)\\.png$"));
+  static const QRegularExpression icon(QStringLiteral("^hicolor/([0-9]{1,3})x\\1/apps/([a-z][a-z0-9]*)\\.png$"));
   return icon;
 }
 
@@ -178,11 +181,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Picture> sheet;
+  QStringList withoutIcon;
   for (int i = 4; i < argc; ++i) {
     const QString name = QString::fromLocal8Bit(argv[i]);
     // Help pictures go to the staging folder of their game's help pages.
     const QString path = name.contains(u'/') ? help.filePath(name) : run.filePath(name);
-    static const QRegularExpression windowsIcon(QStringLiteral("^windows/([a-z]+)\\.ico$"));
+    static const QRegularExpression windowsIcon(QStringLiteral("^windows/([a-z][a-z0-9]*)\\.ico$"));
     if (const auto m = windowsIcon.match(name); m.hasMatch()) {
       ok = QDir().mkpath(QFileInfo(path).path()) && ok;
       ok = SaveWindowsIcon(path, m.captured(1)) && ok;
@@ -192,6 +196,15 @@ int main(int argc, char** argv) {
       sheet.push_back({name, *picture});
     } else if (const auto sound = SoundFor(name)) {
       ok = SaveSound(path, *sound) && ok;
+    } else if (const auto m = IconName().match(name); m.hasMatch()) {
+      if (!withoutIcon.contains(m.captured(2))) {
+        withoutIcon.append(m.captured(2));
+        std::fprintf(stderr,
+                     "hororo_datagen: %s has no icon: a drawing source of its folder registers one with add.Icon "
+                     "(HORORO_DRAWINGS in data/generator/drawings.h)\n",
+                     qPrintable(m.captured(2)));
+      }
+      ok = false;
     } else {
       std::fprintf(stderr,
                    "hororo_datagen: nothing makes %s: a drawing source of the program that reads it registers it "
