@@ -67,4 +67,3 @@ INSTANTIATE_TEST_SUITE_P(Pack, EveryWindow, ::testing::ValuesIn(pack::DeclaredPr
 
 }  // namespace
 }  // namespace hororo
-

@@ -1,12 +1,13 @@
 // dorimen in the pack's window test: a board of two mistakes, one choice that swaps
 // and marks, one that judges, and the answer shown; the names of the run buttons and
 // of the inning markers follow the board.
+#include "common/testing/pack_case.h"
+
 #include <memory>
 
 #include "baseball/score_window.h"
 #include "common/forms/forms.h"
 #include "common/testing/control_walk.h"
-#include "common/testing/pack_case.h"
 
 namespace hororo::baseball {
 namespace {

@@ -75,9 +75,7 @@ inline void ShowInFront(QWidget* window) {
 }
 
 // A left click near the top edge of a control, where no child of it lies.
-inline void ClickTop(QWidget* widget) {
-  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, 8));
-}
+inline void ClickTop(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, 8)); }
 
 // A press and release of the left mouse button on a control that answers the press.
 inline void PressAndRelease(QWidget* widget) {
@@ -87,6 +85,6 @@ inline void PressAndRelease(QWidget* widget) {
 
 }  // namespace hororo::testing
 
-#define HORORO_PACK_CASE(Class)                                                            \
-  static const ::hororo::testing::PackCaseRegistration hororoPackCaseRegistration(         \
+#define HORORO_PACK_CASE(Class)                                                    \
+  static const ::hororo::testing::PackCaseRegistration hororoPackCaseRegistration( \
       HORORO_PROGRAM_NAME, [] { return std::unique_ptr<::hororo::testing::PackProgram>(new Class()); })

@@ -71,7 +71,7 @@ struct Registration {
 
 }  // namespace hororo::data
 
-#define HORORO_DRAWINGS(add)                                                                              \
-  static void HororoAddDrawings(::hororo::data::Drawings& add);                                           \
+#define HORORO_DRAWINGS(add)                                                                                     \
+  static void HororoAddDrawings(::hororo::data::Drawings& add);                                                  \
   static const ::hororo::data::Registration hororoDrawingsRegistration(HORORO_PROGRAM_NAME, &HororoAddDrawings); \
   static void HororoAddDrawings(::hororo::data::Drawings& add)

@@ -1,9 +1,10 @@
 // haguni in the pack's window test, in an empty folder: its start button finds no
 // program to start.
+#include "common/testing/pack_case.h"
+
 #include <memory>
 
 #include "common/forms/forms.h"
-#include "common/testing/pack_case.h"
 #include "common/testing/scratch_folder.h"
 #include "launcher/launch_menu.h"
 

@@ -1,12 +1,13 @@
 // pokkeri in the pack's window test: the puzzle window and its how-to window, a
 // puzzle of three holes judged wrong or right and then with its answer shown; the
 // names of the cells, the answer line and the feedback picture follow the puzzle.
+#include "common/testing/pack_case.h"
+
 #include <memory>
 
 #include "common/forms/forms.h"
 #include "common/sound/feedback_cue.h"
 #include "common/testing/control_walk.h"
-#include "common/testing/pack_case.h"
 #include "missing_digit/how_to_window.h"
 #include "missing_digit/puzzle_window.h"
 

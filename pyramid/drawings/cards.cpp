@@ -30,16 +30,19 @@ QPainterPath Star(QPointF centre, double outer) {
     const double r = i % 2 == 0 ? outer : inner;
     const double a = -M_PI / 2 + i * M_PI / 5;
     const QPointF p(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
-    if (i == 0) path.moveTo(p); else path.lineTo(p);
+    if (i == 0)
+      path.moveTo(p);
+    else
+      path.lineTo(p);
   }
   path.closeSubpath();
   return path;
 }
 
 // Deep, friendly colours that read well on cream; the numbers take them in turn.
-const std::array<QColor, 6> kNumberColours = {
-    QColor(0x1f, 0x3b, 0x8f), QColor(0x1b, 0x7a, 0x3a), QColor(0xc0, 0x23, 0x3b),
-    QColor(0x6a, 0x2c, 0x91), QColor(0x0f, 0x6e, 0x78), QColor(0xb3, 0x54, 0x00)};
+const std::array<QColor, 6> kNumberColours = {QColor(0x1f, 0x3b, 0x8f), QColor(0x1b, 0x7a, 0x3a),
+                                              QColor(0xc0, 0x23, 0x3b), QColor(0x6a, 0x2c, 0x91),
+                                              QColor(0x0f, 0x6e, 0x78), QColor(0xb3, 0x54, 0x00)};
 
 void DrawNumber(QPainter& p, const QRectF& box, int value, const QColor& colour) {
   const QString text = QString::number(value);

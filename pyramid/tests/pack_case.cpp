@@ -1,13 +1,14 @@
 // zunaku in the pack's window test: the card table and its problem dialog, a deal of
 // 10 for addition, and pairs of free cards now and then with the hand piles; the names
 // of the cards and piles follow the game.
+#include "common/testing/pack_case.h"
+
 #include <QTimer>
 #include <memory>
 
 #include "common/forms/forms.h"
 #include "common/forms/program.h"
 #include "common/testing/control_walk.h"
-#include "common/testing/pack_case.h"
 #include "pyramid/card_table_window.h"
 #include "pyramid/problem_dialog_window.h"
 

@@ -36,10 +36,10 @@ QImage DrawFlipHelp() {
   p.setRenderHint(QPainter::TextAntialiasing);
   const std::array<int, 9> before = {1, 2, 6, 5, 4, 3, 7, 8, 9};
   const std::array<double, 2> tops = {34, 150};
-  DrawLabel(p, QRectF(0, tops[0], left - 8, cell), QStringLiteral("まえ"), 17,
-            QColor(0x1f, 0x3b, 0x8f), Qt::AlignRight | Qt::AlignVCenter);
-  DrawLabel(p, QRectF(0, tops[1], left - 8, cell), QStringLiteral("あと"), 17,
-            QColor(0xc0, 0x23, 0x3b), Qt::AlignRight | Qt::AlignVCenter);
+  DrawLabel(p, QRectF(0, tops[0], left - 8, cell), QStringLiteral("まえ"), 17, QColor(0x1f, 0x3b, 0x8f),
+            Qt::AlignRight | Qt::AlignVCenter);
+  DrawLabel(p, QRectF(0, tops[1], left - 8, cell), QStringLiteral("あと"), 17, QColor(0xc0, 0x23, 0x3b),
+            Qt::AlignRight | Qt::AlignVCenter);
   for (int place = 1; place <= 9; ++place) {
     const bool inRun = place >= 3 && place <= 6;
     const QColor ground = inRun ? data::kHighlight : QColor(0xf2, 0xf2, 0xf2);

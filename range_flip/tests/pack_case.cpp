@@ -1,10 +1,11 @@
 // fusaro in the pack's window test: a start and two flips by presses on the numbers;
 // the names of the number buttons follow the row.
+#include "common/testing/pack_case.h"
+
 #include <memory>
 
 #include "common/forms/forms.h"
 #include "common/testing/control_walk.h"
-#include "common/testing/pack_case.h"
 #include "range_flip/flip_window.h"
 
 namespace hororo::range_flip {

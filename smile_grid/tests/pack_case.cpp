@@ -1,10 +1,11 @@
 // mirubo in the pack's window test: a start at level 2 and four presses on the grid;
 // the names of the faces follow the grid.
+#include "common/testing/pack_case.h"
+
 #include <memory>
 
 #include "common/forms/forms.h"
 #include "common/testing/control_walk.h"
-#include "common/testing/pack_case.h"
 #include "smile_grid/grid_window.h"
 
 namespace hororo::smile_grid {

@@ -1,10 +1,11 @@
 // kobaru in the pack's window test: a start and two moves by presses on the places;
 // the names of the places follow the row.
+#include "common/testing/pack_case.h"
+
 #include <memory>
 
 #include "common/forms/forms.h"
 #include "common/testing/control_walk.h"
-#include "common/testing/pack_case.h"
 #include "stones/stone_window.h"
 
 namespace hororo::stones {
@@ -30,10 +31,7 @@ class Kobaru : public testing::PackProgram {
 
   void ExpectNamesAgreeWithModel() const override {
     for (int i = 1; i <= kPlaces; ++i) {
-      const int stone = row_->Model().GameOn() ? row_->Model().Stone(i)
-                                               : (i <= 6    ? kBlack
-                                                  : i <= 12 ? kWhite
-                                                            : kEmpty);
+      const int stone = row_->Model().GameOn() ? row_->Model().Stone(i) : (i <= 6 ? kBlack : i <= 12 ? kWhite : kEmpty);
       const QString what = stone == kBlack   ? QStringLiteral("くろ")
                            : stone == kWhite ? QStringLiteral("しろ")
                                              : QStringLiteral("あいている");
