@@ -12,13 +12,13 @@
 #
 # 1. a silent install (/S) puts every file of the pack into C:\Program Files\Hororo, the
 #    Start-menu entries and the entry in Windows' list of programs;
-# 2. the launcher and the six games open their windows with their captions at their
-#    sizes (a screenshot of each is left in <work>/shots/);
+# 2. the launcher and the games open their windows with their captions at their sizes
+#    (a screenshot of each is left in <work>/shots/);
 # 3. the launcher starts a game by its row and its button, and shows the error box for
 #    a program that is not there (セッコラ); zunaku, played to its end, asks its Yes/No
 #    question: both boxes checked on the screen (not black, text drawn) and by their
 #    text (copied with Ctrl+C);
-# 4. kobaru's music is heard through Wine's sound driver;
+# 4. the first music game's music is heard through Wine's sound driver;
 # 5. the list of programs' quiet uninstall command, run as a deployment tool runs it,
 #    returns when everything is gone, and an install right after it puts every file
 #    down, as it does right after an uninstaller that hands over to a copy of itself; an
@@ -28,11 +28,12 @@
 #    the install folder;
 # 6. a silent uninstall ("uninstall.exe /S") removes all it installed before it returns.
 #
-# The expectations (captions, client sizes, the launcher's places, the boxes' texts, the
-# system's messages) are the pack's own window texts and sizes and the systems' words,
-# written out here; the files expected on disk are those the installer was made from
-# (<build>/installer-stage). Skipped (exit 77) where Xvfb, openbox, xdotool, the sound
-# server's tools or the locale are missing.
+# The programs, their Start-menu entries, captions and client sizes are those the
+# program folders declare (<build>/games.json); the launcher's places, the boxes' texts
+# and the systems' messages are those of the windows and the systems, written out here;
+# the files expected on disk are those the installer was made from
+# (<build>/installer-stage). Skipped (exit 77) where Xvfb, openbox, xdotool, jq, the
+# sound server's tools or the locale are missing.
 set -euo pipefail
 installer=$(realpath "$1")
 build=$(realpath "$2")
@@ -46,7 +47,7 @@ stage=$build/installer-stage
 helper=$build/bin/deploy_helper.exe
 failures=0
 
-for tool in Xvfb openbox xdotool xwininfo convert pulseaudio pactl parec wine; do
+for tool in Xvfb openbox xdotool xwininfo convert pulseaudio pactl parec wine jq; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing (scripts/setup.sh windows installs it)"
     exit 77
@@ -61,6 +62,17 @@ fi
 export LANG=$lang LC_ALL=$lang
 [ -f "$installer" ] || { echo "FAIL: no installer at $installer (make windows makes it)"; exit 1; }
 [ -d "$stage" ] && [ -f "$helper" ] || { echo "FAIL: no $stage or $helper (make windows makes them)"; exit 1; }
+games=$build/games.json
+[ -f "$games" ] || { echo "FAIL: no $games (configure $build first)"; exit 1; }
+# The declared programs, the launcher first, with their Start-menu names, captions and
+# client sizes, and the first one that plays music.
+mapfile -t programs < <(jq -r '.programs[].program' "$games")
+declare -A caption size menu_name
+while IFS=$'\t' read -r program name title width height; do
+  menu_name[$program]=$name caption[$program]=$title size[$program]=${width}x$height
+done < <(jq -r '.programs[] | [.program, .name_ja, .caption, .client_size[0], .client_size[1]] | @tsv' "$games")
+launcher=$(jq -r '.launcher' "$games")
+music_game=$(jq -r '[.programs[] | select(.music) | .program][0] // ""' "$games")
 
 rm -rf "$work"
 mkdir -p "$work/runtime" "$work/shots"
@@ -155,16 +167,22 @@ echo "installed in $(($(date +%s) - start)) s"
 pack="$WINEPREFIX/drive_c/Program Files/Hororo"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ホロロ"
 check_files "the silent install" exactly
-for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
+for program in "${programs[@]}"; do
   [ -f "$pack/$program.exe" ] || fail "$program.exe is not installed"
 done
 for file in uninstall.exe hororo_audio.dll Qt6Core.dll plugins/platforms/qwindows.dll translations/qt_ja.qm \
-  fonts/ipagp.ttf game3.wav kobaru.chm licenses/hororo.txt; do
+  fonts/ipagp.ttf licenses/hororo.txt; do
   [ -f "$pack/$file" ] || fail "$file is not installed"
 done
-for entry in ホロロ ずなくり ポッケリ ドリメン コバル フサロ ミルボ; do
-  [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry $entry"
+# Every data and help file that a program declares.
+while read -r file; do
+  [ -f "$pack/$file" ] || fail "$file is not installed"
+done < <(jq -r '.programs[] | .data_files[], (.help_file // empty)' "$games" | sort -u)
+for program in "${programs[@]}"; do
+  [ -f "$menu/${menu_name[$program]}.lnk" ] || fail "no Start-menu entry ${menu_name[$program]}"
 done
+shortcuts=$(find "$menu" -name '*.lnk' | wc -l)
+[ "$shortcuts" -eq ${#programs[@]} ] || fail "the Start menu holds $shortcuts entries, not ${#programs[@]}"
 # The entry in the list of programs, read from the prefix's machine registry file (the
 # console would mangle its Japanese name). Wine writes non-ASCII letters as \x escapes:
 # ホロロ is \x30db\x30ed\x30ed.
@@ -213,15 +231,7 @@ close_program() {
 }
 
 # 2. Every window: caption and client size, and a screenshot.
-declare -A caption size
-caption[haguni]="ホロロ　Ver1.10" size[haguni]=646x517
-caption[zunaku]="ずなくり Ver 2.00" size[zunaku]=690x484
-caption[pokkeri]="ポッケリ　Ver2.00" size[pokkeri]=714x760
-caption[dorimen]="ドリメン  Ver2.00" size[dorimen]=735x513
-caption[kobaru]="コバル Ver 2.00" size[kobaru]=803x312
-caption[fusaro]="フサロ Ver 2.00" size[fusaro]=720x533
-caption[mirubo]="ミルボ Ver 2.00" size[mirubo]=750x760
-for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
+for program in "${programs[@]}"; do
   id=$(start_program "$program" "${caption[$program]}")
   if [ -z "$id" ]; then
     fail "$program: no window captioned \"${caption[$program]}\""
@@ -231,12 +241,12 @@ for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
   geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = "${size[$program]}" ] || fail "$program: window is $geometry, not ${size[$program]}"
   shot "$program"
-  if [ "$program" = kobaru ]; then
+  if [ "$program" = "$music_game" ]; then
     # 4. The music, heard on the sound server's monitor.
-    timeout 3 parec --raw --format=s16le --channels=1 --rate=8000 -d hororo_test.monitor >"$work/kobaru.raw" || true
-    loud=$(od -An -v -td2 -w2 "$work/kobaru.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 300) n++ } END { print n + 0 }')
-    echo "kobaru: $loud loud samples in 3 s of its music"
-    [ "$loud" -gt 800 ] || fail "kobaru: its music is not heard"
+    timeout 3 parec --raw --format=s16le --channels=1 --rate=8000 -d hororo_test.monitor >"$work/$program.raw" || true
+    loud=$(od -An -v -td2 -w2 "$work/$program.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 300) n++ } END { print n + 0 }')
+    echo "$program: $loud loud samples in 3 s of its music"
+    [ "$loud" -gt 800 ] || fail "$program: its music is not heard"
   fi
   close_program "$id"
 done
@@ -277,9 +287,9 @@ check_box() {
   [ -n "$found" ] || fail "$name: the box does not read \"$1\" (or the like): $copied"
 }
 
-# 3. The launcher starts a game by its row and its button: row 4 (ズナクリ) lies at
-# 24, 284 in the panel at 25, 4; the start button at 25, 439, 305 x 65.
-id=$(start_program haguni "${caption[haguni]}")
+# 3. The launcher starts a game by its row and its button: its fixed row 4 (ズナクリ,
+# zunaku.exe) lies at 24, 284 in the panel at 25, 4; the start button at 25, 439, 305 x 65.
+id=$(start_program "$launcher" "${caption[$launcher]}")
 if [ -n "$id" ]; then
   sleep 1
   xdotool mousemove --window "$id" 60 300 click 1
@@ -384,11 +394,11 @@ check_files "the install right after a handing-over uninstall" exactly
 # An install over the pack: the earlier version goes first (its files are made anew,
 # where the file system keeps their birth times), a file of the user's own stays.
 echo "mine" >"$pack/my-notes.txt"
-before=$(stat -c %w "$pack/5.jpg")
+before=$(stat -c %w "$pack/$launcher.exe")
 run reinstall wine "$installer" /S
 [ "$code" -eq 0 ] || fail "the install over the pack exited with $code"
 check_files "the install over the pack"
-if [ "$before" != - ] && [ "$(stat -c %w "$pack/5.jpg")" = "$before" ]; then
+if [ "$before" != - ] && [ "$(stat -c %w "$pack/$launcher.exe")" = "$before" ]; then
   fail "the install over the pack wrote over the earlier version's files instead of removing it first"
 fi
 [ "$(cat "$pack/my-notes.txt" 2>/dev/null)" = mine ] || fail "the install over the pack lost the user's own file"
@@ -403,7 +413,7 @@ expect_refused() {
   grep -qF -- "$shown" "$work/$name.err" || fail "$what did not say to close $shown: $(cat "$work/$name.err")"
   [ "$(snapshot)" = "$unchanged" ] || fail "$what changed files"
   listed || fail "$what took the pack out of the list of programs"
-  [ -f "$menu/ホロロ.lnk" ] || fail "$what removed the Start-menu entries"
+  [ -f "$menu/${menu_name[$launcher]}.lnk" ] || fail "$what removed the Start-menu entries"
 }
 id=$(start_program zunaku "${caption[zunaku]}")
 if [ -n "$id" ]; then
@@ -418,18 +428,20 @@ if [ -n "$id" ]; then
 else
   fail "zunaku did not open for the install while it runs"
 fi
+# The first declared help file, held open by a reader.
+help=$(jq -r '[.programs[] | .help_file // empty][0] // ""' "$games")
 rm -f "$work/release"
-wine "$helper" hold 'C:\Program Files\Hororo\kobaru.chm' "Z:${work//\//\\}\\release" >"$work/hold.log" 2>&1 </dev/null &
+wine "$helper" hold "C:\\Program Files\\Hororo\\$help" "Z:${work//\//\\}\\release" >"$work/hold.log" 2>&1 </dev/null &
 holder=$!
 for _ in $(seq 100); do grep -q held "$work/hold.log" && break; sleep 0.1; done
 if grep -q held "$work/hold.log"; then
   unchanged=$(snapshot)
   run held-install wine "$installer" /S
-  expect_refused "an install while kobaru.chm is held open" held-install kobaru.chm
+  expect_refused "an install while $help is held open" held-install "$help"
   run held-uninstall wine "$helper" uninstall
-  expect_refused "an uninstall while kobaru.chm is held open" held-uninstall kobaru.chm
+  expect_refused "an uninstall while $help is held open" held-uninstall "$help"
 else
-  fail "kobaru.chm could not be held open: $(cat "$work/hold.log")"
+  fail "$help could not be held open: $(cat "$work/hold.log")"
 fi
 touch "$work/release"
 wait "$holder" || true
@@ -438,24 +450,24 @@ wait "$holder" || true
 # finish page with "start now" ticked): the launcher starts, in the install folder (it
 # finds the games there), as the desktop's shell starts a program.
 wine "$installer" >"$work/pages.log" 2>&1 </dev/null &
-launcher=
+started=
 for _ in $(seq 60); do
   setup=$(xdotool search --onlyvisible --name '^ホロロ セットアップ' 2>/dev/null | head -1 || true)
   [ -n "$setup" ] && xdotool windowactivate --sync "$setup" key --clearmodifiers Return 2>/dev/null
-  launcher=$(xdotool search --onlyvisible --name "^${caption[haguni]}\$" 2>/dev/null | head -1 || true)
-  [ -n "$launcher" ] && break
+  started=$(xdotool search --onlyvisible --name "^${caption[$launcher]}\$" 2>/dev/null | head -1 || true)
+  [ -n "$started" ] && break
   sleep 1
 done
-if [ -n "$launcher" ]; then
+if [ -n "$started" ]; then
   sleep 1
   shot finish-page-started-launcher
-  xdotool mousemove --window "$launcher" 60 300 click 1
+  xdotool mousemove --window "$started" 60 300 click 1
   sleep 0.3
-  xdotool mousemove --window "$launcher" 177 471 click 1
+  xdotool mousemove --window "$started" 177 471 click 1
   game=$(wait_window "${caption[zunaku]}")
   [ -n "$game" ] || fail "the launcher started by the finish page did not find zunaku in its working folder"
   [ -z "$game" ] || close_program "$game"
-  close_program "$launcher"
+  close_program "$started"
 else
   fail "the finish page's start now did not start the launcher"
 fi
@@ -477,5 +489,5 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed; screenshots and logs in $work"
   exit 1
 fi
-echo "installer ($lang): installed, seven windows, a game from the launcher, the error box and zunaku's question," \
+echo "installer ($lang): installed, ${#programs[@]} windows, a game from the launcher, the error box and zunaku's question," \
   "music heard, upgrades, refusals while in use, the finish page's start, uninstalled"

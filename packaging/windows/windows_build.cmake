@@ -7,7 +7,6 @@
 #
 # Included by the top CMakeLists.txt in place of the Linux look-ups.
 enable_language(RC)
-include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
 
 # GoogleTest, built for Windows from the sources that Debian's libgtest-dev ships.
 set(HORORO_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows with the tests")
@@ -57,7 +56,7 @@ function(hororo_windows_program target name)
     set(W_ICON ${name})
   endif()
   if(NOT W_DESCRIPTION)
-    set(W_DESCRIPTION "${HORORO_FACT_${name}_NAME_JA}")
+    hororo_fact(W_DESCRIPTION ${name} NAME_JA)
   endif()
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   set(HORORO_RC_ICON "${HORORO_WINDOWS_ICON_DIR}/${W_ICON}.ico")
