@@ -120,8 +120,8 @@ web: setup setup-web
 run-web: web
 	/usr/bin/python3 web/serve.py $(WEB_BUILD)/site --host $(WEB_HOST) --port $(WEB_PORT)
 
-# Every page in headless Chromium: the programs' windows drawn, the launcher starting games;
-# and the site's server.
+# In headless Chromium: the models' and the charsets' tests, then every page (the programs'
+# windows drawn, the launcher starting games) and the site's server.
 test-web: web setup-test-web
 	./scripts/web/test.sh $(WEB_BUILD)
 

@@ -6,11 +6,30 @@
 # site are made by web_site.cmake once every program is known.
 include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
 
-# The unit tests run in the desktop builds, not here: their targets are defined (never
-# built), against a stand-in for GoogleTest.
-foreach(gtest GTest::gtest GTest::gtest_main)
-  add_library(${gtest} INTERFACE IMPORTED)
-endforeach()
+# GoogleTest, built with emscripten from the sources that Debian's libgtest-dev ships,
+# for the tests that run here too (hororo_test ... NODE). No threads, as in the pages.
+set(HORORO_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the web with the tests")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(${HORORO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# A test of the web build that needs no window, run by ctest in the browser's engine
+# (headless Chromium, web/tests/run_wasm_program.js, once `npm ci` has run in web/tests):
+# the same test program as on the desktop, built with emscripten into one script (the
+# wasm inside) that starts by itself and exits with the tests' result.
+function(hororo_web_test target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+  set_target_properties(${target} PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+  # After Qt's own options (as libraries): exceptions caught, and a program that runs
+  # on its own (Qt makes a module that a page creates).
+  target_link_libraries(${target} PRIVATE "-sDISABLE_EXCEPTION_CATCHING=0" "-sMODULARIZE=0" "-sEXPORT_NAME=Module"
+                                          "-sEXIT_RUNTIME=1" "-sSINGLE_FILE=1" "-sENVIRONMENT=web")
+  find_program(HORORO_NODE node REQUIRED)
+  add_test(NAME ${target} COMMAND ${HORORO_NODE} ${PROJECT_SOURCE_DIR}/web/tests/run_wasm_program.js $<TARGET_FILE:${target}>)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 180)
+endfunction()
 
 # The data generator draws with this machine's fonts and runs here: it is a build tool,
 # not part of the pack, so the native one makes the same files as for the desktop.

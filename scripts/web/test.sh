@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The web site's tests: Debian's Chromium, headless, driven through the DevTools protocol
-# by puppeteer-core (from the npm registry, installed here by `npm ci` from the committed
-# lock file; it downloads no browser), against the site served by web/serve.py.
+# The web build's tests, in Debian's Chromium, headless, driven through the DevTools
+# protocol by puppeteer-core (from the npm registry, installed here by `npm ci` from the
+# committed lock file; it downloads no browser): first the test programs that need no
+# window (the models' and the charsets', built with emscripten) through ctest, then the
+# site's tests against the site served by web/serve.py.
 #
 #   scripts/web/test.sh <web build folder>
 #
@@ -12,5 +14,8 @@ root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 cd "$root/web/tests"
 npm ci --no-audit --no-fund --loglevel=error
+status=0
+(cd "$build" && ctest --output-on-failure -j "${JOBS:-$(nproc)}") || status=1
 rm -rf "$build/test-shots"
-SITE="$build/site" SHOTS="$build/test-shots" node --test --test-concurrency=1
+SITE="$build/site" SHOTS="$build/test-shots" node --test --test-concurrency=1 || status=1
+exit $status
