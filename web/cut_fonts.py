@@ -2,17 +2,19 @@
 """Cuts the IPA fonts down to the characters the pack can show, for the web site.
 
 The characters are gathered at build time from the pack's own texts: its sources (the
-windows' captions, prompts and messages), its help pages and contents, and the
+windows' prompts and messages), its programs' titles and captions as they declare them
+(the build's games.json), its help pages and contents, and the
 Japanese texts of Qt's catalog that the pack's widgets show (buttons of the message
 boxes, the context menus of the text boxes and of the help pages' view), with every
 printable ASCII character beside them. A font that holds nothing else is about a
 twentieth of the whole, which a child's tablet downloads once.
 
-    cut_fonts.py --out DIR --fonts A.ttf,B.ttf --catalog qtbase_ja.qm --texts F,G,...
+    cut_fonts.py --out DIR --fonts A.ttf,B.ttf --catalog qtbase_ja.qm --texts F,G,... --programs games.json
 
 writes DIR/<font name> for each font and DIR/characters.txt (the characters kept).
 """
 import argparse
+import json
 import os
 import struct
 import sys
@@ -81,6 +83,7 @@ def main():
     parser.add_argument("--fonts", required=True, help="comma-separated font files")
     parser.add_argument("--catalog", required=True, help="Qt's Japanese catalog (qtbase_ja.qm)")
     parser.add_argument("--texts", required=True, help="comma-separated text files (UTF-8)")
+    parser.add_argument("--programs", required=True, help="the programs' declarations (games.json)")
     args = parser.parse_args()
 
     characters = {chr(c) for c in range(0x20, 0x7F)}
@@ -89,6 +92,9 @@ def main():
             characters.update(f.read())
     for text in catalog_texts(args.catalog, SHOWN_CONTEXTS):
         characters.update(text)
+    with open(args.programs, encoding="utf-8") as f:
+        for program in json.load(f)["programs"]:
+            characters.update(program["title"] + program["caption"])
     # Control characters and line ends draw nothing.
     characters = sorted(c for c in characters if ord(c) >= 0x20 and c not in "\x7f")
 

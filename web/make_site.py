@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Lays out the pack's static web site.
 
-    make_site.py --site DIR --stage DIR --module hororo.js --programs web-programs.json
+    make_site.py --site DIR --stage DIR --module hororo.js --programs games.json
                  --data F,G,... --fonts F,... --translations F,... --qt-conf qt.conf
                  --icons DIR --web web/ --file-packager file_packager.py [--licenses F=NAME,...]
 
@@ -96,9 +96,10 @@ def main():
     parser.add_argument("--licenses", default="")
     args = parser.parse_args()
 
+    # The programs as their folders declare them (the build's games.json).
     with open(args.programs, encoding="utf-8") as f:
-        programs = json.load(f)
-    launcher = programs[0]["program"]
+        pack = json.load(f)
+    programs, launcher = pack["programs"], pack["launcher"]
     pages = [page_name(p["program"], launcher) for p in programs]
 
     folder = stage_data(args, args.stage, pages)
@@ -130,7 +131,9 @@ def main():
         icon = hashed_name(icon_file, "icon-" + program["program"], ".png")
         shutil.copy(icon_file, os.path.join(site, icon))
         text = template
+        width, height = program["client_size"]
         for key, value in (("TITLE", program["title"]), ("PROGRAM", program["program"]), ("PAGE", page),
+                           ("WIDTH", str(width)), ("HEIGHT", str(height)),
                            ("LOADER", loader), ("STYLE", style), ("ICON", icon), ("ASSETS", json.dumps(assets, sort_keys=True))):
             text = text.replace("@" + key + "@", html.escape(value, quote=True))
         with open(os.path.join(site, page), "w", encoding="utf-8") as f:

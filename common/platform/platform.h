@@ -23,10 +23,10 @@ std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& c
 QByteArray HelpLibraryFileName(const QString& path);
 
 // The file that starts the program a name stands for, in the same folder. The pack
-// names its programs as Windows does ("dorimen.exe"): on Windows that is the file; on
+// names its programs as Windows does ("<name>.exe"): on Windows that is the file; on
 // Linux, where programs carry no suffix, a name ending in ".exe" stands for the
-// program without it ("dorimen"); on the web, where each program is a page of the
-// site, for the program's page ("dorimen.html").
+// program without it ("<name>"); on the web, where each program is a page of the
+// site, for the program's page ("<name>.html").
 QString NativeProgramName(const QString& name);
 
 // Whether a file of the working folder is a program that StartProgram can start: an

@@ -3,8 +3,7 @@
 # downloads the code once and keeps it in its cache); the page names the program to run.
 #
 # Included by the top CMakeLists.txt in place of the Linux look-ups; the module and the
-# site are made by web_site.cmake once every program is known.
-include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
+# site are made by web_site.cmake once every program is declared.
 
 # GoogleTest, built with emscripten from the sources that Debian's libgtest-dev ships,
 # for the tests that run here too (hororo_test ... NODE). No threads, as in the pages.
@@ -18,7 +17,9 @@ add_subdirectory(${HORORO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_F
 # (headless Chromium, web/tests/run_wasm_program.js, once `npm ci` has run in web/tests):
 # the same test program as on the desktop, built with emscripten into one script (the
 # wasm inside) that starts by itself and exits with the tests' result.
-function(hororo_web_test target)
+# The test is named <prefix>browser (hororo_test's prefix: "<program>.<target>." or
+# "<target>.").
+function(hororo_web_test target prefix)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest)
   set_target_properties(${target} PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
@@ -27,8 +28,9 @@ function(hororo_web_test target)
   target_link_libraries(${target} PRIVATE "-sDISABLE_EXCEPTION_CATCHING=0" "-sMODULARIZE=0" "-sEXPORT_NAME=Module"
                                           "-sEXIT_RUNTIME=1" "-sSINGLE_FILE=1" "-sENVIRONMENT=web")
   find_program(HORORO_NODE node REQUIRED)
-  add_test(NAME ${target} COMMAND ${HORORO_NODE} ${PROJECT_SOURCE_DIR}/web/tests/run_wasm_program.js $<TARGET_FILE:${target}>)
-  set_tests_properties(${target} PROPERTIES TIMEOUT 180)
+  add_test(NAME ${prefix}browser
+           COMMAND ${HORORO_NODE} ${PROJECT_SOURCE_DIR}/web/tests/run_wasm_program.js $<TARGET_FILE:${target}>)
+  set_tests_properties(${prefix}browser PROPERTIES TIMEOUT 180)
 endfunction()
 
 # The data generator draws with this machine's fonts and runs here: it is a build tool,

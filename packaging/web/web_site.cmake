@@ -8,25 +8,16 @@
 # Debian's Python, which has Debian's fonttools (a Python of its own on PATH may not).
 set(HORORO_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that runs the site's scripts")
 
-# The programs of the site, in the pack's order. One place: the page generation reads
-# this list (program, page title) from web-programs.json.
+# The programs of the site, as their folders declare them (the launcher first): the page
+# generation reads their names, titles and client sizes from <build>/games.json.
 get_property(programs GLOBAL PROPERTY HORORO_PROGRAMS)
 get_property(folders GLOBAL PROPERTY HORORO_WEB_PROGRAM_FOLDERS)
-set(program_table "")
 set(program_decls "")
 set(program_entries "")
 foreach(program IN LISTS programs)
-  if(NOT DEFINED HORORO_FACT_${program}_NAME_JA)
-    message(FATAL_ERROR "packaging/programs.cmake has no facts for ${program}")
-  endif()
   string(APPEND program_decls "int hororo_main_${program}(int argc, char** argv);\n")
   string(APPEND program_entries "    {\"${program}\", &hororo_main_${program}},\n")
-  if(program_table)
-    string(APPEND program_table ",\n")
-  endif()
-  string(APPEND program_table "  {\"program\": \"${program}\", \"title\": \"${HORORO_FACT_${program}_NAME_JA}\"}")
 endforeach()
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web-programs.json CONTENT "[\n${program_table}\n]\n")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_programs.cpp CONTENT
 "// Made by packaging/web/web_site.cmake: the programs in the module, by name.
 #include \"web/programs.h\"
@@ -66,8 +57,9 @@ if(HORORO_WEB_ASYNCIFY)
 endif()
 
 # The IPA fonts cut to the characters the pack can show: those of its sources (the
-# windows' texts), its help pages and the texts of Qt's Japanese catalog that its
-# widgets show, with every printable ASCII character.
+# windows' texts), its programs' declarations (titles and captions), its help pages and
+# the texts of Qt's Japanese catalog that its widgets show, with every printable ASCII
+# character.
 set(HORORO_IPA_FONTS /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
     /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf)
 set(HORORO_QT_TRANSLATIONS /usr/share/qt6/translations/qt_ja.qm /usr/share/qt6/translations/qtbase_ja.qm
@@ -79,7 +71,7 @@ file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/smile_grid/*.cpp ${PROJECT_SOURCE_DIR}/launcher/*.h ${PROJECT_SOURCE_DIR}/pyramid/*.h
      ${PROJECT_SOURCE_DIR}/missing_digit/*.h ${PROJECT_SOURCE_DIR}/baseball/*.h ${PROJECT_SOURCE_DIR}/stones/*.h
      ${PROJECT_SOURCE_DIR}/range_flip/*.h ${PROJECT_SOURCE_DIR}/smile_grid/*.h
-     ${PROJECT_SOURCE_DIR}/data/help/*/*.html ${PROJECT_SOURCE_DIR}/data/help/*/*.hhc)
+     ${PROJECT_SOURCE_DIR}/*/help/*.html ${PROJECT_SOURCE_DIR}/*/help/*.hhc)
 # What the tests say is never shown.
 list(FILTER text_sources EXCLUDE REGEX "/tests/")
 set(font_dir ${CMAKE_BINARY_DIR}/web-fonts)
@@ -94,7 +86,8 @@ add_custom_command(
   OUTPUT ${cut_fonts} ${font_dir}/characters.txt
   COMMAND ${HORORO_PYTHON} ${PROJECT_SOURCE_DIR}/web/cut_fonts.py --out ${font_dir}
           --fonts ${fonts_arg} --catalog /usr/share/qt6/translations/qtbase_ja.qm --texts ${sources_arg}
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/cut_fonts.py ${text_sources} ${HORORO_IPA_FONTS}
+          --programs ${CMAKE_BINARY_DIR}/games.json
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/cut_fonts.py ${text_sources} ${HORORO_IPA_FONTS} ${CMAKE_BINARY_DIR}/games.json
   COMMENT "Cutting the IPA fonts to the pack's characters"
   VERBATIM)
 
@@ -126,12 +119,12 @@ add_custom_command(
   OUTPUT ${site}/index.html
   COMMAND ${HORORO_PYTHON} ${PROJECT_SOURCE_DIR}/web/make_site.py
           --site ${site} --stage ${CMAKE_BINARY_DIR}/web-stage
-          --module $<TARGET_FILE:hororo> --programs ${CMAKE_BINARY_DIR}/web-programs.json
+          --module $<TARGET_FILE:hororo> --programs ${CMAKE_BINARY_DIR}/games.json
           --data ${data_arg},${help_arg} --fonts ${cut_fonts_arg} --translations ${translations_arg}
           --qt-conf ${PROJECT_SOURCE_DIR}/web/qt.conf --icons ${CMAKE_BINARY_DIR}/icons/hicolor/48x48/apps
           --web ${PROJECT_SOURCE_DIR}/web
           --file-packager /usr/share/emscripten/tools/file_packager.py --licenses "${licenses_arg}"
-  DEPENDS hororo $<TARGET_FILE:hororo> ${CMAKE_BINARY_DIR}/web-programs.json ${data_paths} ${help_paths} hororo_icons
+  DEPENDS hororo $<TARGET_FILE:hororo> ${CMAKE_BINARY_DIR}/games.json ${data_paths} ${help_paths} hororo_icons
           ${cut_fonts} ${HORORO_QT_TRANSLATIONS} ${web_sources} ${PROJECT_SOURCE_DIR}/web/qt.conf
   COMMENT "Laying out the site in ${site}"
   VERBATIM)
