@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 #include "common/core/error.h"
@@ -18,18 +17,6 @@ namespace {
   throw hororo::Error(platform::StartFailureText(failure, file).toStdString());
 }
 
-bool IsNativeProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
-
-void StartNative(const QFileInfo& file) {
-  QProcess process;
-  process.setProgram(file.absoluteFilePath());
-  process.setArguments({});
-  // An empty working folder lets the new process inherit the launcher's.
-  // A file that passes for a program but cannot be run as one (Qt's own reason is English
-  // on Windows, and names the system call on Linux).
-  if (!process.startDetached()) RaiseStartFailure(platform::StartFailure::kNotAProgram, file.fileName());
-}
-
 }  // namespace
 
 void TFileRun::Execute() const {
@@ -38,8 +25,8 @@ void TFileRun::Execute() const {
   if (FileName.isEmpty()) RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 
   if (named.exists()) {
-    if (IsNativeProgram(named)) {
-      StartNative(named);
+    if (platform::IsProgramFile(named)) {
+      platform::StartProgram(named);
       return;
     }
     if (named.isFile()) {
@@ -53,8 +40,8 @@ void TFileRun::Execute() const {
   // The platform's own name of a program named as on Windows ("dorimen.exe" on Linux is "dorimen").
   if (const QString nativeName = platform::NativeProgramName(FileName); nativeName != FileName) {
     const QFileInfo native(here.filePath(nativeName));
-    if (IsNativeProgram(native)) {
-      StartNative(native);
+    if (platform::IsProgramFile(native)) {
+      platform::StartProgram(native);
       return;
     }
   }

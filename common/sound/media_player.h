@@ -72,7 +72,8 @@ struct AudioModuleHost {
 // The platform's sound output, from the module "hororo_audio" next to the program
 // (or from modulePath): a shared library that exports
 //   extern "C" hororo::AudioOutput* HororoMakeAudioOutput(const hororo::AudioModuleHost* host);
-// (on Linux, the PulseAudio client). The host outlives every output the module makes.
+// (on Linux, the PulseAudio client). On the web the same entry point is linked into the
+// program (common/sound/output/web_output.cpp). The host outlives every output the module makes.
 // Null when the module cannot be loaded; the reason goes to standard error (once a run).
 std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath = {});
 
