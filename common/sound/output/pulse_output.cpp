@@ -102,6 +102,8 @@ class Source final : public SoundFile {
 // One play on the connection: from the part's Start until the part lets it go. The
 // fields below belong to the connection and are only touched under its lock.
 struct PlayState {
+  PlayState(std::shared_ptr<Playback> p, const Source& s) : play(std::move(p)), source(s) {}
+
   std::shared_ptr<Playback> play;  // the play's clock, and where its reports go
   const Source& source;
 
@@ -527,7 +529,7 @@ class PulsePart final : public PlatformPart {
   std::shared_ptr<const SoundFile> Load(const QString& path) override { return std::make_shared<Source>(path); }
 
   void Start(const std::shared_ptr<Playback>& play) override {
-    play_ = std::make_shared<PlayState>(PlayState{play, play->Sound<Source>()});
+    play_ = std::make_shared<PlayState>(play, play->Sound<Source>());
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
       connection->Begin(play_);
