@@ -120,9 +120,13 @@ class Source final : public SoundFile {
 };
 
 // One open wave stream with its buffers, fed from byte `from` of a play's source. Only
-// the worker feeds it; the user-interface thread only asks where it stands and resets it.
+// the worker feeds it; the user-interface thread only asks where it stands and stops it.
 struct Stream {
   HWAVEOUT out = nullptr;
+  // Held across a buffer's hand-over and across the stop, never across a read: once
+  // stopped, the stream is handed no more sound.
+  std::mutex device;
+  bool stopped = false;
   std::vector<WAVEHDR> headers;
   std::vector<std::vector<char>> data;
   std::vector<bool> prepared;  // prepared and not unprepared since
@@ -259,8 +263,10 @@ class WindowsSound::Worker {
       if (play.ended) {
         heard = clock.EndMs();
       } else if (play.stream) {
-        const Stream& s = *play.stream;
+        Stream& s = *play.stream;
         heard = std::min(play.source.MsAt(s.from + s.Played(*system_, play.source.FrameBytes())), clock.EndMs());
+        std::lock_guard device(s.device);
+        s.stopped = true;
         system_->Reset(s.out);
       }
     }
@@ -314,6 +320,8 @@ class WindowsSound::Worker {
       }
       header.dwBufferLength = DWORD(got);
       header.dwFlags &= ~DWORD(WHDR_DONE);
+      std::lock_guard device(s.device);
+      if (s.stopped) return true;  // let go meanwhile: the worker closes it
       if (system_->Write(s.out, &header) != MMSYSERR_NOERROR) {
         header.dwFlags |= WHDR_DONE;
         return false;
