@@ -158,6 +158,7 @@ void ClockedOutput::Play(qint64 positionMs) {
   }
   // Until the part says otherwise the play counts as sounding.
   end_->Set(time_->NowMs() + (clock.EndMs() - clock.FromMs()) + kEndGraceMs);
+  partPlays_ = true;
   part_->Start(play_);
 }
 
@@ -202,7 +203,7 @@ qint64 ClockedOutput::Halt() {
   }
   if (!play_) return position;
   const std::shared_ptr<Playback> play = std::exchange(play_, nullptr);
-  const std::optional<qint64> heard = part_->Stop();
+  const std::optional<qint64> heard = std::exchange(partPlays_, false) ? part_->Stop() : std::nullopt;
   {
     std::lock_guard lock(play->link_->mutex);
     play->link_->output = nullptr;

@@ -233,6 +233,7 @@ class ClockedOutput final : public AudioOutput {
   std::shared_ptr<const SoundFile> sound_;
   QString loadFailure_;  // why the file could not be loaded
   std::shared_ptr<Playback> play_;
+  bool partPlays_ = false;  // the part was given play_
   quint64 plays_ = 0;
   // A failure on its way to the player, for the play that started at failedFromMs_.
   quint64 failing_ = 0;
