@@ -12,20 +12,21 @@ namespace {
 
 // The process's worker: started with the first output, so that it is ready when the
 // first play comes, and ended as the application object goes: nothing of it runs while
-// the process exits.
+// the process exits (the holder is never destroyed with the module's statics, which
+// Windows runs with the threads already gone).
 std::shared_ptr<hororo::WindowsSound>& ProcessSound() {
-  static std::shared_ptr<hororo::WindowsSound> sound;
+  static auto* sound = new std::shared_ptr<hororo::WindowsSound>;
   static bool made = false;
   if (!made && QCoreApplication::instance()) {
     made = true;
-    sound = hororo::WindowsSound::Start(std::make_shared<hororo::WaveSystem>());
-    if (sound) {
+    *sound = hororo::WindowsSound::Start(std::make_shared<hororo::WaveSystem>());
+    if (*sound) {
       qAddPostRoutine([] {
         if (auto ended = std::exchange(ProcessSound(), nullptr)) ended->Shut();
       });
     }
   }
-  return sound;
+  return *sound;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <functional>
