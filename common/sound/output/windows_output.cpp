@@ -231,8 +231,7 @@ class WindowsSound::Worker {
     thread_.join();
   }
 
-  WaveSystem& System() const { return *system_; }
-  const std::shared_ptr<WaveSystem>& SystemPtr() const { return system_; }
+  const std::shared_ptr<WaveSystem>& System() const { return system_; }
 
   // Takes on a play; the worker opens its stream at once.
   void Begin(const std::shared_ptr<PlayState>& play) {
@@ -280,8 +279,11 @@ class WindowsSound::Worker {
     if (stream) held_.push_back(std::move(stream));
   }
 
-  // Gives back the held streams whose device has let go of their buffers.
-  void ReleaseHeld() {
+  // Gives back the held streams whose device has let go of their buffers; tried at the
+  // retry pace, not at every buffer of the streams that play meanwhile.
+  void ReleaseHeld(Clock::time_point now) {
+    if (held_.empty() || now < nextRelease_) return;
+    nextRelease_ = now + kRetry;
     for (auto it = held_.begin(); it != held_.end();) {
       system_->Reset((*it)->out);
       *it = Release(*system_, std::move(*it));
@@ -498,8 +500,8 @@ class WindowsSound::Worker {
       // The disk and the device without the lock.
       lock.unlock();
       for (auto& stream : closing) Hold(CloseStream(*system_, std::move(stream)));
-      ReleaseHeld();
-      if (!held_.empty()) wake = std::min(wake, Clock::now() + kRetry);
+      ReleaseHeld(Clock::now());
+      if (!held_.empty()) wake = std::min(wake, nextRelease_);
       for (const auto& play : feeding) Step(*play, wake);
       for (const auto& play : opening) Open(*play, wake);
       if (!opening.empty()) {
@@ -524,7 +526,8 @@ class WindowsSound::Worker {
     plays_.clear();
     lock.unlock();
     for (auto& stream : closing) Hold(CloseStream(*system_, std::move(stream)));
-    ReleaseHeld();
+    nextRelease_ = {};
+    ReleaseHeld(Clock::now());
     // What a device still keeps is left to it as the process ends: never freed.
     leftToDevice_ = !held_.empty();
     for (auto& stream : held_) static_cast<void>(stream.release());
@@ -538,6 +541,7 @@ class WindowsSound::Worker {
   bool quit_ = false;
   std::vector<std::shared_ptr<PlayState>> plays_;  // every play taken on and not yet let go
   std::vector<std::unique_ptr<Stream>> held_;      // closed streams whose device keeps buffers (the worker's)
+  Clock::time_point nextRelease_;                  // when the held streams are tried next
   bool leftToDevice_ = false;                      // some were still held as the worker ended
 };
 
@@ -552,7 +556,7 @@ class WindowsPart final : public PlatformPart {
   ~WindowsPart() override { Stop(); }
 
   std::shared_ptr<const SoundFile> Load(const QString& path) override {
-    return std::make_shared<Source>(host_, worker_.SystemPtr(), path);
+    return std::make_shared<Source>(host_, worker_.System(), path);
   }
 
   void Start(const std::shared_ptr<Playback>& play) override {

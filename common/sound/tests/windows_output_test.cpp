@@ -183,6 +183,7 @@ class FakeSystem final : public WaveSystem {
     int opened = 0;            // streams opened
     int open = 0;              // streams open now
     int kept = 0;              // buffers the device keeps now
+    int keeping = 0;           // streams that keep some
     int refused = 0;           // calls refused with WAVERR_STILLPLAYING
     int writesAfterStop = 0;   // buffers handed to a stream after it was reset
     qint64 playedBytes = 0;    // of all streams
@@ -192,7 +193,10 @@ class FakeSystem final : public WaveSystem {
     Record r = record_;
     r.open = int(streams_.size());
     r.kept = 0;
-    for (const auto& [id, stream] : streams_) r.kept += int(stream.kept.size());
+    for (const auto& [id, stream] : streams_) {
+      r.kept += int(stream.kept.size());
+      r.keeping += stream.kept.empty() ? 0 : 1;
+    }
     return r;
   }
 
@@ -446,10 +450,10 @@ TEST_F(WindowsOutputTest, AtMostSixteenStreamsAreKeptForADeviceThatKeepsItsBuffe
   for (int play = 1; play <= 20; ++play) {
     SCOPED_TRACE(play);
     gSilenceReasons.clear();
-    const int kept = system_->Look().kept;
+    const int keeping = system_->Look().keeping;
     player_.OpenAndPlay(File("cue.wav"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return system_->Look().kept > kept || !gSilenceReasons.empty(); }, 10000))
-        << "the play neither gave its stream sound nor went silent";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return system_->Look().keeping > keeping || !gSilenceReasons.empty(); }, 10000))
+        << "the play neither gave a stream of its own sound nor went silent";
     player_.Stop();
   }
   EXPECT_TRUE(WaitFor([](const auto& r) { return r.open == 16; })) << system_->Look().open << " streams kept";
