@@ -58,14 +58,17 @@
 //                 ahead is dropped) and nothing more of it is heard. Returns where it
 //                 was heard up to, in milliseconds of the sound, while it had a
 //                 stream (its end, once its sound has played out); nothing while it
-//                 was silent, when its clock tells. With no play, does nothing.
+//                 was silent, when its clock tells. Called once for every play
+//                 started: once it is stopped or has ended, and at the latest before
+//                 the next play, the next file or the output's end.
+// The play (its clock, its sound) may be read from any thread while the part holds it.
 //
 // A part on an audio context of a web page, for instance: Load reads and decodes the
 // whole file with the pack's wave reader into a buffer; Start makes a buffer source
 // that starts at FromMs() and reports Sounding(FromMs()), or, while the context is
 // suspended (before the first tap), reports Silent and waits for the context's state
 // change to take the sound up at ResumeMs(); the source's `ended` event is Ended; Stop
-// stops the source and returns the context's time since its start.
+// stops the source and returns where it started plus the context's time since then.
 #include <QObject>
 #include <QString>
 #include <functional>
