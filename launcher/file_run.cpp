@@ -3,10 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
 
 #include "common/core/error.h"
 #include "common/platform/platform.h"
@@ -15,22 +12,9 @@ namespace hororo::launcher {
 
 namespace {
 
-[[noreturn]] void RaiseSystemError(int code) {
-  throw hororo::Error(QString::fromLocal8Bit(std::strerror(code)).toStdString());
-}
-
-bool IsNativeProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
-
-void StartNative(const QFileInfo& file) {
-  QProcess process;
-  process.setProgram(file.absoluteFilePath());
-  process.setArguments({});
-  // An empty working folder lets the new process inherit the launcher's.
-  if (!process.startDetached()) {
-    const QString reason = process.errorString();
-    if (reason.isEmpty()) RaiseSystemError(ENOEXEC);
-    throw hororo::Error(reason.toStdString());
-  }
+// The operating system's own message for the failure, in Japanese (see platform.h).
+[[noreturn]] void RaiseStartFailure(platform::StartFailure failure, const QString& file) {
+  throw hororo::Error(platform::StartFailureText(failure, file).toStdString());
 }
 
 }  // namespace
@@ -38,29 +22,30 @@ void StartNative(const QFileInfo& file) {
 void TFileRun::Execute() const {
   const QDir here = QDir::current();
   const QFileInfo named(here.filePath(FileName));
-  if (FileName.isEmpty()) RaiseSystemError(ENOENT);
+  if (FileName.isEmpty()) RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 
   if (named.exists()) {
-    if (IsNativeProgram(named)) {
-      StartNative(named);
+    if (platform::IsProgramFile(named)) {
+      platform::StartProgram(named);
       return;
     }
     if (named.isFile()) {
-      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath()))) RaiseSystemError(ENOEXEC);
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath())))
+        RaiseStartFailure(platform::StartFailure::kNotAProgram, FileName);
       return;
     }
-    RaiseSystemError(EACCES);  // a folder or some other non-file
+    RaiseStartFailure(platform::StartFailure::kAccessDenied, FileName);  // a folder or some other non-file
   }
 
   // The platform's own name of a program named as on Windows ("dorimen.exe" on Linux is "dorimen").
   if (const QString nativeName = platform::NativeProgramName(FileName); nativeName != FileName) {
     const QFileInfo native(here.filePath(nativeName));
-    if (IsNativeProgram(native)) {
-      StartNative(native);
+    if (platform::IsProgramFile(native)) {
+      platform::StartProgram(native);
       return;
     }
   }
-  RaiseSystemError(ENOENT);
+  RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 }
 
 }  // namespace hororo::launcher

@@ -1,27 +1,15 @@
 #pragma once
-// The pack's pictures, drawn with QPainter. Needs a QGuiApplication for the fonts.
+// The pictures that several games share, drawn with QPainter: the feedback marks and
+// the mascot. Needs a QGuiApplication for the fonts.
 #include <QImage>
 
 namespace hororo::data {
 
-inline constexpr int kCardWidth = 55;
-inline constexpr int kCardHeight = 65;
 inline constexpr int kMarkSize = 80;
 
-// A card of the pyramid game showing `value`: cream with a soft frame, or, when
-// `picked`, warm orange with a thick red frame.
-QImage DrawCard(int value, bool picked);
-// The back of a card: a rabbit on a dotted pink ground.
-QImage DrawCardBack();
-// The feedback marks: a red circle (right), a blue cross (wrong) and the mascot, a chick.
+// A red circle (right), a blue cross (wrong) and the mascot, a chick.
 QImage DrawCircleMark();
 QImage DrawCrossMark();
 QImage DrawMascot();
-
-// Pictures for the help pages: the stone row at the start and when finished, one flip
-// of a number row, and one press on the face grid.
-QImage DrawStonesHelp();
-QImage DrawFlipHelp();
-QImage DrawSmileHelp();
 
 }  // namespace hororo::data
