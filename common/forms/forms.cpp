@@ -39,6 +39,7 @@ void Form::SetupWindow(const QString& caption, int clientWidth, int clientHeight
   setPalette(pal);
   setAutoFillBackground(true);
   resize(clientWidth, clientHeight);
+  FitToScreen(this, QSize(clientWidth, clientHeight));
 }
 
 void Form::ShowModeless() { BringToFront(this); }
@@ -175,6 +176,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, const QStr
   SetTextColor(label, color);
   label->move(x, y);
   label->adjustSize();  // labels size themselves to their text
+  SetDesignGeometry(label, label->geometry());
   return label;
 }
 
@@ -184,7 +186,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
   label->setObjectName(name);
   label->setFont(font);
   SetTextColor(label, color);
-  label->setGeometry(x, y, w, h);
+  SetDesignGeometry(label, QRect(x, y, w, h));
   return label;
 }
 
@@ -198,7 +200,7 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& name, int x, int y, int w, i
   edit->setText(text);
   edit->setReadOnly(readOnly);
   SetTextColor(edit, color);
-  edit->setGeometry(x, y, w, h);
+  SetDesignGeometry(edit, QRect(x, y, w, h));
   edit->setTextMargins(0, 0, 0, 0);
   edit->setCursorPosition(0);
   return edit;
@@ -209,7 +211,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, int x, int y, int 
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setFont(font);
-  button->setGeometry(x, y, w, h);
+  SetDesignGeometry(button, QRect(x, y, w, h));
   button->setAutoDefault(false);
   return button;
 }
@@ -220,7 +222,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, int x, int y, int 
   box->setObjectName(name);
   box->setFont(font);
   box->setChecked(checked);
-  box->setGeometry(x, y, w, h);
+  SetDesignGeometry(box, QRect(x, y, w, h));
   return box;
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "common/core/error.h"
+#include "common/forms/window_fit.h"
 
 namespace hororo {
 
@@ -23,7 +24,9 @@ QPixmap LoadPicture(const QString& fileName) {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
-PictureBox::PictureBox(QWidget* parent, int x, int y, int w, int h) : QWidget(parent) { setGeometry(x, y, w, h); }
+PictureBox::PictureBox(QWidget* parent, int x, int y, int w, int h) : QWidget(parent) {
+  SetDesignGeometry(this, QRect(x, y, w, h));
+}
 
 void PictureBox::LoadFromFile(const QString& fileName) {
   QPixmap picture;
@@ -48,7 +51,18 @@ void PictureBox::SetPicture(const QPixmap& picture) {
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, picture_);
+  const QRect design = DesignGeometry(this);
+  if (size() == design.size()) {
+    painter.drawPixmap(0, 0, picture_);
+    return;
+  }
+  // The window is shown smaller than designed: the picture shrinks with its box, so
+  // that one that filled the box at the design size fills it still.
+  const double across = design.width() > 0 ? static_cast<double>(width()) / design.width() : 1.0;
+  const double down = design.height() > 0 ? static_cast<double>(height()) / design.height() : 1.0;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(QRectF(0, 0, picture_.width() * across, picture_.height() * down), picture_,
+                     QRectF(picture_.rect()));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

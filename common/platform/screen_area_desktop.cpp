@@ -1,0 +1,33 @@
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "common/platform/screen_area.h"
+
+namespace hororo::platform {
+
+namespace {
+// The desktop frames every ordinary window alike.
+QMargins& LastFrame() {
+  static QMargins frame;
+  return frame;
+}
+}  // namespace
+
+QRect AvailableClientArea(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen) return {};
+  QMargins frame;
+  if (!(window.windowFlags() & Qt::FramelessWindowHint)) {
+    const QWindow* handle = window.windowHandle();
+    frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull())
+      frame = LastFrame();
+    else
+      LastFrame() = frame;
+  }
+  return screen->availableGeometry().marginsRemoved(frame);
+}
+
+}  // namespace hororo::platform

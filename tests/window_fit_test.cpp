@@ -1,0 +1,550 @@
+// Every window of the pack on the screens children have: a school laptop's 1366 × 768,
+// 1280 × 720, a small 1024 × 600, and 1920 × 1080 at 150 % (1280 × 720 of the
+// desktop's pixels), each with a taskbar and window frames as Windows draws them at
+// 100 %. A window that would not fit is shown whole, smaller by one factor, with its
+// controls where the windows' design puts them relative to one another (the
+// rectangles below are the design's), and a click on a control's middle reaches it.
+// On a 1920 × 1080 desktop every window keeps its design size exactly.
+#include "common/forms/window_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseball/score_window.h"
+#include "common/core/random_source.h"
+#include "common/forms/picture_box.h"
+#include "common/forms/program.h"
+#include "common/forms/touch_keyboard.h"
+#include "common/help/help_viewer.h"
+#include "common/testing/fake_sound.h"
+#include "common/testing/message_box_recorder.h"
+#include "common/testing/offscreen_screens.h"
+#include "common/testing/qt_print.h"
+#include "launcher/launch_menu.h"
+#include "missing_digit/how_to_window.h"
+#include "missing_digit/puzzle_window.h"
+#include "pyramid/card_table_window.h"
+#include "pyramid/problem_dialog_window.h"
+#include "range_flip/flip_window.h"
+#include "smile_grid/grid_window.h"
+#include "stones/stone_window.h"
+
+// Readable rectangles and sizes in failure messages.
+inline std::ostream& operator<<(std::ostream& out, const QRect& r) {
+  return out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+inline std::ostream& operator<<(std::ostream& out, const QSize& s) { return out << s.width() << 'x' << s.height(); }
+
+namespace hororo {
+namespace {
+
+using testing::TestScreen;
+
+// The screens, side by side on the offscreen platform (see main).
+constexpr TestScreen kLaptop{"laptop", 1366, 768};
+constexpr TestScreen kHd{"hd", 1280, 720};
+constexpr TestScreen kNetbook{"netbook", 1024, 600};
+constexpr TestScreen kFullHd150{"fullhd150", 1920, 1080, 144};
+constexpr TestScreen kFullHd{"fullhd", 1920, 1080};
+
+QScreen* ScreenNamed(const char* name) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->name() == QString::fromLatin1(name)) return screen;
+  return nullptr;
+}
+
+// Windows 10 at 100 %: a taskbar 40 pixels high along the bottom of the screen, and
+// round every window a title bar of 31 pixels and borders of 8. What is left for a
+// window's client area, in the desktop's pixels.
+QRect DesktopClientArea(const QScreen& screen) {
+  const QRect s = screen.geometry();
+  return QRect(s.x() + 8, s.y() + 31, s.width() - 16, s.height() - 40 - 31 - 8);
+}
+
+// The part of `widget` that can be seen: its rectangle cut by those of the controls
+// it lies in, in global coordinates.
+QRect VisibleGlobalRect(const QWidget* widget) {
+  QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  for (const QWidget* w = widget->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+    rect &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  return rect;
+}
+
+// A control as the window's design places it, in its parent, and its font's height.
+struct Control {
+  const char* name;
+  QRect rect;
+  int fontPixels = 0;  // 0: not checked
+};
+
+// One window of the pack, made the way its program makes it.
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  virtual QWidget* Window() const = 0;
+  // Clicks the middle of a control the child needs (found where it is shown) and
+  // says whether the click did what that control does.
+  virtual bool ClickReaches() { return true; }
+
+ protected:
+  // The control named `name` of the window, clicked in its middle as the mouse
+  // would: at that point of the window, to whatever control lies on top there.
+  void ClickMiddleOf(const char* name) const {
+    const QWidget* control = Window()->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr) << name;
+    const QPoint middle = control->mapTo(Window(), control->rect().center());
+    QWidget* target = Window()->childAt(middle);
+    ASSERT_NE(target, nullptr) << name;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(Window(), middle));
+  }
+
+  class Random : public RandomSource {
+   public:
+    void Reseed() override {}
+    int Uniform(int n) override { return static_cast<int>(next_++ % static_cast<unsigned>(n)); }
+
+   private:
+    unsigned next_ = 7;
+  } random_;
+  testing::FakeSound sound_;
+};
+
+class Launcher : public Scene {
+ public:
+  QWidget* Window() const override { return menu_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("RadioButton10");
+    return menu_->select == 10;
+  }
+
+ private:
+  std::unique_ptr<launcher::TForm2> menu_{CreateForm<launcher::TForm2>()};
+};
+
+class CardTable : public Scene {
+ public:
+  CardTable() { table_->Timer2->stop(); }
+  QWidget* Window() const override { return table_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("CheckBox1");
+    return !table_->CheckBox1->isChecked();
+  }
+
+ private:
+  std::unique_ptr<pyramid::TForm1> table_{CreateForm<pyramid::TForm1>(random_, sound_.Factory())};
+};
+
+class ProblemDialog : public Scene {
+ public:
+  QWidget* Window() const override { return dialog_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("Button1");  // これにきめます: takes the 10 in the box and closes
+    return !dialog_->isVisible();
+  }
+
+ private:
+  pyramid::PyramidGame game_{random_};
+  std::unique_ptr<pyramid::TForm2> dialog_{CreateForm<pyramid::TForm2>(game_)};
+};
+
+class Puzzle : public Scene {
+ public:
+  QWidget* Window() const override { return puzzle_.get(); }
+  bool ClickReaches() override {
+    // The keypad's lowest row: its 0 goes into the hole that has the focus.
+    if (!QTest::qWaitFor([this] { return puzzle_->Model().TryNumber() == 1; })) return false;
+    QWidget* zero = puzzle_->TouchKeyboard1->KeyButton(TouchKeyboard::Key::Digit0);
+    zero->setObjectName(QStringLiteral("KeyDigit0"));
+    ClickMiddleOf("KeyDigit0");
+    const auto* hole = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    return hole && hole->text() == QStringLiteral("0");
+  }
+
+ private:
+  std::unique_ptr<missing_digit::TForm1> puzzle_{CreateForm<missing_digit::TForm1>(random_, sound_.Factory())};
+};
+
+class HowTo : public Scene {
+ public:
+  QWidget* Window() const override { return howTo_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("Button1");  // もどる
+    return !howTo_->isVisible();
+  }
+
+ private:
+  std::unique_ptr<missing_digit::TForm2> howTo_{CreateForm<missing_digit::TForm2>()};
+};
+
+class ScoreBoard : public Scene {
+ public:
+  QWidget* Window() const override { return board_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("Button22");  // おしまい
+    return !board_->isVisible();
+  }
+
+ private:
+  std::unique_ptr<baseball::TForm1> board_{CreateForm<baseball::TForm1>(random_, sound_.Factory())};
+};
+
+class StoneRow : public Scene {
+ public:
+  QWidget* Window() const override { return row_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("CheckBox1");
+    return !row_->CheckBox1->isChecked();
+  }
+
+ private:
+  std::unique_ptr<stones::TForm1> row_{CreateForm<stones::TForm1>(sound_.Factory())};
+};
+
+class FlipRow : public Scene {
+ public:
+  QWidget* Window() const override { return row_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("CheckBox1");
+    return !row_->CheckBox1->isChecked();
+  }
+
+ private:
+  std::unique_ptr<range_flip::TForm1> row_{CreateForm<range_flip::TForm1>(random_, sound_.Factory())};
+};
+
+class Grid : public Scene {
+ public:
+  QWidget* Window() const override { return grid_.get(); }
+  bool ClickReaches() override {
+    ClickMiddleOf("CheckBox1");  // サウンドをつける, at the bottom
+    return !grid_->CheckBox1->isChecked();
+  }
+
+ private:
+  std::unique_ptr<smile_grid::TForm1> grid_{CreateForm<smile_grid::TForm1>(random_, sound_.Factory())};
+};
+
+// kobaru's help window: the game's help file in the run folder (the working folder).
+class Help : public Scene {
+ public:
+  Help() {
+    caller_.setScreen(ScreenNamed(kFullHd.name));
+    ShowHelpContents(QStringLiteral("kobaru.chm"), &caller_);
+    help_ = FindHelpWindow(QStringLiteral("kobaru.chm"));
+    if (help_) help_->hide();
+  }
+  QWidget* Window() const override { return help_; }
+
+ private:
+  QWidget caller_;
+  QWidget* help_ = nullptr;  // the caller's
+};
+
+struct WindowCase {
+  const char* name;
+  QSize design;
+  std::function<std::unique_ptr<Scene>()> make;
+  std::vector<Control> controls;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+
+template <class S>
+std::function<std::unique_ptr<Scene>()> Make() {
+  return [] { return std::make_unique<S>(); };
+}
+
+// The windows' designs: each window's client size and, for some of its controls (those
+// at its edges and corners among them), the design's rectangle in the control's
+// parent and the design's font height.
+const WindowCase kWindows[] = {
+    {"haguni",
+     {646, 517},
+     Make<Launcher>(),
+     {{"Panel1", {25, 4, 608, 429}},
+      {"Label1", {53, 16, 0, 0}, 40},
+      {"RadioButton5", {24, 363, 537, 25}, 27},
+      {"RadioButton9", {352, 207, 369, 32}, 27},
+      {"RadioButton10", {352, 363, 185, 25}, 27},
+      {"Button1", {25, 439, 305, 65}, 16},
+      {"Button2", {393, 439, 153, 65}, 16}}},
+    {"zunaku",
+     {690, 484},
+     Make<CardTable>(),
+     {{"Image1", {312, 16, 55, 65}},
+      {"Image28", {80, 304, 55, 65}},
+      {"Image30", {616, 48, 55, 65}},
+      {"Edit3", {16, 16, 281, 24}, 16},
+      {"Edit4", {96, 80, 81, 35}, 27},
+      {"CheckBox1", {56, 450, 209, 17}, 16},
+      {"Button1", {608, 416, 73, 60}}}},
+    {"zunaku problem dialog",
+     {480, 532},
+     Make<ProblemDialog>(),
+     {{"RadioGroup1", {40, 8, 321, 122}, 24},
+      {"Edit1", {112, 168, 105, 32}, 24},
+      {"Button1", {352, 163, 105, 54}},
+      {"TouchKeyboard1", {8, 223, 464, 301}}}},
+    {"pokkeri",
+     {714, 760},
+     Make<Puzzle>(),
+     {{"Edit13", {8, 8, 681, 27}, 19},
+      {"Panel1", {8, 61, 482, 356}},
+      {"Panel2", {496, 61, 193, 356}},
+      {"Edit1", {238, 34, 53, 53}, 45},
+      {"Edit10", {356, 204, 53, 53}, 45},
+      {"Shape2", {297, 93, 49, 9}},
+      {"Shape10", {356, 263, 53, 9}},
+      {"Button3", {16, 263, 121, 83}},
+      {"RadioGroup2", {24, 151, 145, 106}, 19},
+      {"Button2", {112, 278, 81, 67}},
+      {"TouchKeyboard1", {8, 423, 698, 329}}}},
+    {"pokkeri how-to",
+     {430, 358},
+     Make<HowTo>(),
+     {{"ListBox1", {16, 16, 409, 289}, 15}, {"Button1", {168, 320, 89, 25}}}},
+    {"dorimen",
+     {735, 513},
+     Make<ScoreBoard>(),
+     {{"Shape1", {16, 8, 697, 230}},
+      {"Label2", {104, 27, 577, 23}, 23},
+      {"Button1", {82, 53, 55, 60}, 27},
+      {"Button20", {631, 119, 55, 60}, 27},
+      {"Shape2", {83, 185, 54, 12}},
+      {"Shape10", {570, 185, 54, 12}},
+      {"Edit1", {32, 254, 577, 27}, 19},
+      {"RadioGroup2", {336, 352, 106, 129}, 16},
+      {"Button23", {488, 394, 97, 88}},
+      {"Button22", {615, 394, 98, 87}}}},
+    {"kobaru",
+     {803, 312},
+     Make<StoneRow>(),
+     {{"Panel1", {24, 8, 761, 211}},
+      {"Button1", {24, 52, 34, 34}, 24},
+      {"Button18", {704, 52, 34, 34}, 24},
+      {"Button21", {616, 136, 129, 49}, 24},
+      {"Edit1", {29, 168, 569, 27}, 19},
+      {"Button19", {40, 225, 151, 64}, 27},
+      {"CheckBox1", {456, 251, 145, 17}, 19},
+      {"SpeedButton1", {705, 240, 49, 41}}}},
+    {"fusaro",
+     {720, 533},
+     Make<FlipRow>(),
+     {{"Panel1", {8, -4, 696, 289}},
+      {"Button1", {8, 82, 72, 72}, 24},
+      {"Button9", {584, 82, 72, 72}, 24},
+      {"Edit1", {24, 208, 636, 29}, 21},
+      {"Button10", {40, 400, 128, 105}, 16},
+      {"Button11", {427, 400, 142, 105}, 16},
+      {"CheckBox1", {520, 299, 153, 39}, 19},
+      {"SpeedButton1", {644, 440, 49, 41}}}},
+    {"mirubo",
+     {750, 760},
+     Make<Grid>(),
+     {{"Panel1", {24, 24, 569, 594}},
+      {"Edit2", {152, 21, 378, 27}, 19},
+      {"Image1", {48, 80, 90, 90}},
+      {"Image25", {432, 464, 90, 90}},
+      {"Image26", {56, 638, 90, 90}},
+      {"RadioGroup1", {599, 104, 143, 169}, 19},
+      {"BitBtn1", {664, 35, 41, 41}},
+      {"Button1", {616, 497, 126, 121}, 16},
+      {"Button2", {616, 656, 126, 96}, 19},
+      {"CheckBox1", {376, 695, 161, 17}, 19}}},
+    {"kobaru help", {960, 680}, Make<Help>(), {}},
+};
+
+struct ScreenCase {
+  const TestScreen* screen;
+  bool fitsEveryWindow;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.screen->name; }
+
+const ScreenCase kScreens[] = {
+    {&kLaptop, false}, {&kHd, false}, {&kNetbook, false}, {&kFullHd150, false}, {&kFullHd, true}};
+
+class WindowFitTest : public ::testing::TestWithParam<std::tuple<WindowCase, ScreenCase>> {
+ public:
+  void SetUp() override {
+    SetAvailableAreaSource([](const QWidget& window) { return DesktopClientArea(*window.screen()); });
+  }
+  void TearDown() override { SetAvailableAreaSource({}); }
+
+  // Shows the window on `screen`, its client area at the top left of what the
+  // desktop leaves it, as Windows places a window there.
+  static void ShowOn(QWidget* window, QScreen* screen) {
+    window->setScreen(screen);
+    window->move(DesktopClientArea(*screen).topLeft());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint offset = DesktopClientArea(*screen).topLeft() - window->geometry().topLeft();
+    window->move(window->pos() + offset);
+    QTest::qWait(20);
+  }
+
+ protected:
+  testing::MessageBoxRecorder boxes_;
+};
+
+// Whole within `area`, as large as it lets the window be, in the design's proportions
+// and, where the design fits, exactly at the design.
+void ExpectFitted(QWidget* window, const WindowCase& w, const QRect& area) {
+  const QRect client = window->geometry();
+  const bool fits = w.design.width() <= area.width() && w.design.height() <= area.height();
+  EXPECT_TRUE(area.contains(client)) << client << " in " << area;
+  if (fits) {
+    EXPECT_EQ(client.size(), w.design);
+  } else {
+    EXPECT_TRUE(client.width() >= area.width() - 1 || client.height() >= area.height() - 1) << client << area;
+    EXPECT_NEAR(client.width() * w.design.height(), client.height() * w.design.width(),
+                std::max(w.design.width(), w.design.height()))
+        << client.size();
+  }
+  const double scale = static_cast<double>(client.width()) / w.design.width();
+
+  for (const Control& c : w.controls) {
+    SCOPED_TRACE(c.name);
+    const QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(area.contains(VisibleGlobalRect(control))) << VisibleGlobalRect(control) << " in " << area;
+    const QRect at = control->geometry();
+    if (fits) {
+      EXPECT_EQ(at.topLeft(), c.rect.topLeft());
+      if (!c.rect.isEmpty()) EXPECT_EQ(at.size(), c.rect.size());
+      if (c.fontPixels) EXPECT_EQ(control->font().pixelSize(), c.fontPixels);
+      continue;
+    }
+    // Each edge where the design's edge falls at this scale, to the pixel.
+    EXPECT_NEAR(at.left(), c.rect.left() * scale, 1.5) << at;
+    EXPECT_NEAR(at.top(), c.rect.top() * scale, 1.5) << at;
+    if (!c.rect.isEmpty()) {
+      EXPECT_NEAR(at.x() + at.width(), (c.rect.x() + c.rect.width()) * scale, 1.5) << at;
+      EXPECT_NEAR(at.y() + at.height(), (c.rect.y() + c.rect.height()) * scale, 1.5) << at;
+    }
+    if (c.fontPixels) {
+      EXPECT_LE(control->font().pixelSize(), c.fontPixels * scale + 0.01);
+      EXPECT_GE(control->font().pixelSize(), c.fontPixels * scale - 1);
+    }
+  }
+}
+
+TEST_P(WindowFitTest, WholeOnTheScreenWithItsControlsInProportionAndTakingClicks) {
+  const auto& [w, s] = GetParam();
+  QScreen* screen = ScreenNamed(s.screen->name);
+  ASSERT_NE(screen, nullptr);
+  const std::unique_ptr<Scene> scene = w.make();
+  QWidget* window = scene->Window();
+  ASSERT_NE(window, nullptr);
+  ShowOn(window, screen);
+  ASSERT_EQ(window->screen(), screen);
+  const QRect area = DesktopClientArea(*screen);
+  if (s.fitsEveryWindow) ASSERT_TRUE(w.design.width() <= area.width() && w.design.height() <= area.height());
+  ExpectFitted(window, w, area);
+  EXPECT_TRUE(scene->ClickReaches());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, WindowFitTest,
+                         ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(kScreens)),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param).name) + "_on_" +
+                                              std::get<1>(info.param).screen->name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+const WindowCase& WindowNamed(const std::string& name) {
+  for (const WindowCase& w : kWindows)
+    if (name == w.name) return w;
+  throw std::out_of_range(name);
+}
+
+class WindowFitFollowsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetAvailableAreaSource({}); }
+  testing::MessageBoxRecorder boxes_;
+};
+
+// A browser window made smaller and larger again, a tablet turned: the area changes
+// while the window is up, and the window follows it, back to its design exactly.
+TEST_F(WindowFitFollowsTest, TheAreaChangingWhileTheWindowIsUp) {
+  const WindowCase& mirubo = WindowNamed("mirubo");
+  const QRect desktop = DesktopClientArea(*ScreenNamed(kFullHd.name));
+  QRect area = desktop;
+  SetAvailableAreaSource([&area](const QWidget&) { return area; });
+  const std::unique_ptr<Scene> scene = mirubo.make();
+  QWidget* window = scene->Window();
+  WindowFitTest::ShowOn(window, ScreenNamed(kFullHd.name));
+  ExpectFitted(window, mirubo, area);
+
+  for (const QSize viewport : {QSize(1024, 600), QSize(600, 1024), QSize(1366, 700), desktop.size()}) {
+    SCOPED_TRACE(viewport);
+    area = QRect(desktop.topLeft(), viewport);
+    RefitWindows();
+    QCoreApplication::processEvents();
+    ExpectFitted(window, mirubo, area);
+  }
+  EXPECT_TRUE(scene->ClickReaches());
+}
+
+// Moved onto a smaller screen, a window takes the size that fits there.
+TEST_F(WindowFitFollowsTest, TheWindowsScreen) {
+  const WindowCase& pokkeri = WindowNamed("pokkeri");
+  SetAvailableAreaSource([](const QWidget& window) { return DesktopClientArea(*window.screen()); });
+  const std::unique_ptr<Scene> scene = pokkeri.make();
+  QWidget* window = scene->Window();
+  WindowFitTest::ShowOn(window, ScreenNamed(kFullHd.name));
+  ExpectFitted(window, pokkeri, DesktopClientArea(*ScreenNamed(kFullHd.name)));
+
+  QScreen* laptop = ScreenNamed(kLaptop.name);
+  window->move(DesktopClientArea(*laptop).topLeft());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen() == laptop && window->width() < pokkeri.design.width(); }));
+  QTest::qWait(20);
+  ExpectFitted(window, pokkeri, DesktopClientArea(*laptop));
+  EXPECT_TRUE(scene->ClickReaches());
+}
+
+// Without a desktop of the test's own: the platform's screen and the frame it draws.
+TEST_F(WindowFitFollowsTest, ThePlatformsOwnScreenAndFrame) {
+  const WindowCase& pokkeri = WindowNamed("pokkeri");
+  QScreen* netbook = ScreenNamed(kNetbook.name);
+  const std::unique_ptr<Scene> scene = pokkeri.make();
+  QWidget* window = scene->Window();
+  window->setScreen(netbook);
+  window->move(netbook->availableGeometry().topLeft());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QTest::qWait(20);
+  EXPECT_TRUE(netbook->availableGeometry().contains(window->frameGeometry()))
+      << window->frameGeometry() << " in " << netbook->availableGeometry();
+  const QMargins frame = window->windowHandle()->frameMargins();
+  ExpectFitted(window, pokkeri, netbook->availableGeometry().marginsRemoved(frame));
+}
+
+}  // namespace
+}  // namespace hororo
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  using namespace hororo;
+  const hororo::testing::OffscreenScreens screens{kLaptop, kHd, kNetbook, kFullHd150, kFullHd};
+  Application app(argc, argv, QStringLiteral("テスト"));
+  return RUN_ALL_TESTS();
+}
