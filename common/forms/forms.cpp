@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "common/forms/desktop_input.h"
+#include "common/forms/device_pixels.h"
 
 namespace hororo {
 
@@ -114,10 +115,13 @@ void Shape::SetBrushColor(const QColor& color) {
 }
 
 void Shape::paintEvent(QPaintEvent*) {
+  // The one-pixel edge on whole device pixels (see device_pixels.h), one design pixel
+  // wide: all four edges show at 125 % and 150 % and in a window shown smaller.
   QPainter painter(this);
-  painter.setPen(QPen(colors::kBlack, 1));
-  painter.setBrush(brush_);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const DevicePixels device(painter);
+  const int line = device.LineWidth(FitScale(this));
+  painter.fillRect(device.Map(rect()), brush_);
+  device.Outline(rect(), line, colors::kBlack);
 }
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
