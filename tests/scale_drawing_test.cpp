@@ -2,7 +2,9 @@
 // shown smaller to fit a small screen: the thin outlines of dorimen's inning markers
 // and board and of pokkeri's hole markers keep all four edges, alike, and the focus
 // mark stays dotted. Checked in the pixels the windows draw, where the design puts
-// each rectangle at that scale.
+// each rectangle at that scale. Where the screen has more pixels than the window, a
+// picture box draws from the picture's file at twice the pixels ("mascot@2x.bmp"
+// beside "mascot.bmp"), and from the named file where there is none.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -20,13 +22,16 @@
 #include <string>
 
 #include "baseball/score_window.h"
+#include "common/core/error.h"
 #include "common/core/random_source.h"
 #include "common/forms/forms.h"
+#include "common/forms/picture_box.h"
 #include "common/forms/program.h"
 #include "common/forms/window_fit.h"
 #include "common/testing/fake_sound.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/offscreen_screens.h"
+#include "common/testing/scratch_folder.h"
 #include "missing_digit/puzzle_window.h"
 
 namespace hororo {
@@ -260,6 +265,101 @@ TEST_P(ScaleDrawingTest, TheFocusMarkStaysDotted) {
     const int dots = runs(side.from + side.step * 2 * dot, side.step, inner, &longest);
     EXPECT_GE(dots, inner / (2 * dot) - 1);
     EXPECT_LE(longest, dot);
+  }
+}
+
+// The device pixels `design` (in window coordinates) covers in `image`, drawn at `scale`.
+QImage DevicePart(const QImage& image, const QRect& design, double scale) {
+  return image.copy(QRect(
+      QPoint(static_cast<int>(std::lround(design.x() * scale)), static_cast<int>(std::lround(design.y() * scale))),
+      QSize(static_cast<int>(std::lround(design.width() * scale)),
+            static_cast<int>(std::lround(design.height() * scale)))));
+}
+
+// pokkeri's mascot (Image1, at 17, 19 in the puzzle panel at 8, 61): at 200 % its
+// pixels are those of "mascot@2x.bmp", one for one; at 100 % those of "mascot.bmp".
+TEST_P(ScaleDrawingTest, PicturesComeFromTheFileAtTwiceThePixelsWhereTheScreenHasThem) {
+  const auto puzzle =
+      std::unique_ptr<missing_digit::TForm1>(CreateForm<missing_digit::TForm1>(random_, sound_.Factory()));
+  const double scale = ShowAndScale(puzzle.get(), {714, 760});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return puzzle->Model().TryNumber() == 1; }));
+  QTest::qWait(20);
+  const QImage drawn =
+      DevicePart(puzzle->grab().toImage(), QRect(8 + 17, 61 + 19, 80, 80), scale).convertToFormat(QImage::Format_RGB32);
+  const QImage sharp = QImage(QStringLiteral("mascot@2x.bmp")).convertToFormat(QImage::Format_RGB32);
+  const QImage plain = QImage(QStringLiteral("mascot.bmp")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(sharp.size(), QSize(160, 160));
+  if (scale == 2.0) {
+    EXPECT_EQ(drawn, sharp);
+  } else if (scale == 1.0) {
+    EXPECT_EQ(drawn, plain);
+  }
+}
+
+// A picture box in a folder of its own, at 200 % and 150 %: the file at twice the
+// pixels is drawn where it is there, the named one where it is not (and at 100 %),
+// and without the named file the box reports it missing as it does without both.
+TEST(SharpPictureTest, TheNamedFileDecidesTheFileAtTwiceThePixelsOnlyHelps) {
+  testing::ScratchFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  QImage plain(8, 8, QImage::Format_RGB32);
+  plain.fill(Qt::green);
+  // One device pixel black, the next white: nothing an 8 × 8 green picture can give.
+  QImage sharp(16, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) sharp.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  ASSERT_TRUE(plain.save(QStringLiteral("p.bmp")) && sharp.save(QStringLiteral("p@2x.bmp")));
+  ASSERT_TRUE(plain.save(QStringLiteral("q.bmp")));
+  ASSERT_TRUE(sharp.save(QStringLiteral("s@2x.bmp")));
+  const auto greenPixels = [](const QImage& image) {
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) green += Near(image.pixel(x, y), Qt::green) ? 1 : 0;
+    return green;
+  };
+
+  for (const char* screen : {"at200", "at150", "at100"}) {
+    SCOPED_TRACE(screen);
+    Form form;
+    form.SetupWindow(QStringLiteral("pictures"), 100, 60, MakeFont(fonts::kPGothic, 12));
+    auto* box = new PictureBox(&form, 10, 10, 8, 8);
+    form.setScreen(ScreenNamed(screen));
+    form.move(form.screen()->geometry().topLeft() + QPoint(10, 40));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const double dpr = form.devicePixelRatioF();
+    const auto drawn = [&] {
+      return DevicePart(form.grab().toImage(), QRect(10, 10, 8, 8), dpr).convertToFormat(QImage::Format_RGB32);
+    };
+
+    box->LoadFromFile(QStringLiteral("p.bmp"));
+    const QImage fromSharp = drawn();
+    if (dpr == 2.0) {
+      EXPECT_EQ(fromSharp, sharp);
+    }
+    if (dpr > 1.0) {
+      EXPECT_EQ(greenPixels(fromSharp), 0);
+    } else {
+      EXPECT_EQ(fromSharp, plain);
+    }
+    box->LoadFromFile(QStringLiteral("q.bmp"));  // no q@2x.bmp
+    EXPECT_EQ(greenPixels(drawn()), drawn().width() * drawn().height());
+
+    std::string withoutBoth, withSharpOnly;
+    try {
+      box->LoadFromFile(QStringLiteral("t.bmp"));
+    } catch (const Error& e) {
+      withoutBoth = e.what();
+    }
+    try {
+      box->LoadFromFile(QStringLiteral("s.bmp"));  // only s@2x.bmp is there
+    } catch (const Error& e) {
+      withSharpOnly = e.what();
+    }
+    EXPECT_EQ(QString::fromStdString(withSharpOnly), QStringLiteral("画像ファイル「s.bmp」が見つかりません"));
+    EXPECT_EQ(QString::fromStdString(withoutBoth), QStringLiteral("画像ファイル「t.bmp」が見つかりません"));
+    EXPECT_TRUE(box->Picture().isNull());
+    EXPECT_EQ(greenPixels(drawn()), 0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "common/core/error.h"
 #include "common/forms/window_fit.h"
@@ -20,6 +21,13 @@ QPixmap LoadPicture(const QString& fileName) {
     throw Error(
         QStringLiteral("画像ファイル「%1」を読み込めません（%2）").arg(fileName, reader.errorString()).toStdString());
   return QPixmap::fromImage(image);
+}
+
+QString SharpPictureName(const QString& fileName) {
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  const qsizetype slash = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+  if (dot <= slash + 1) return fileName + QStringLiteral("@2x");
+  return fileName.left(dot) + QStringLiteral("@2x") + fileName.mid(dot);
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -40,29 +48,48 @@ void PictureBox::LoadFromFile(const QString& fileName) {
   }
   SetPicture(picture);
   fileName_ = fileName;
+  sharpFile_ = SharpPictureName(fileName);
 }
 
-void PictureBox::SetPicture(const QPixmap& picture) {
+void PictureBox::SetPicture(const QPixmap& picture, const QPixmap& sharp) {
   picture_ = picture;
+  sharp_ = sharp;
+  sharpFile_.clear();
   fileName_.clear();
   update();
 }
 
+const QPixmap& PictureBox::SharpPicture() const {
+  if (!sharpFile_.isEmpty()) {
+    // Only a help for screens with more pixels: a file that is missing or cannot be
+    // read leaves the box drawing from the one it was given.
+    QImageReader reader(sharpFile_);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = QFileInfo(sharpFile_).isFile() ? reader.read() : QImage();
+    sharp_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    sharpFile_.clear();
+  }
+  return sharp_;
+}
+
+bool PictureBox::WantsSharp() const { return devicePixelRatioF() * FitScale(this) > 1.0 + 1e-9; }
+
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
+  const QPixmap& source = WantsSharp() && !SharpPicture().isNull() ? SharpPicture() : picture_;
   const QRect design = DesignGeometry(this);
-  if (size() == design.size()) {
+  if (size() == design.size() && &source == &picture_) {
     painter.drawPixmap(0, 0, picture_);
     return;
   }
-  // The window is shown smaller than designed: the picture shrinks with its box, so
-  // that one that filled the box at the design size fills it still.
+  // The picture keeps its design size in the box's proportion (a window shown smaller
+  // than designed shrinks it with its box, so that one that filled the box fills it
+  // still), drawn from whichever picture has the pixels for it.
   const double across = design.width() > 0 ? static_cast<double>(width()) / design.width() : 1.0;
   const double down = design.height() > 0 ? static_cast<double>(height()) / design.height() : 1.0;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(QRectF(0, 0, picture_.width() * across, picture_.height() * down), picture_,
-                     QRectF(picture_.rect()));
+  painter.drawPixmap(QRectF(0, 0, picture_.width() * across, picture_.height() * down), source, QRectF(source.rect()));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -134,29 +134,44 @@ const QRegularExpression& IconName() {
   return icon;
 }
 
-// The picture a name stands for: a card "7.jpg" or picked card "r7.jpg", a mark, a
-// help page's board "<game>/board.png", or a program's icon.
+// A game's picture at twice the pixels: "r7@2x.jpg" is "r7.jpg" at scale 2.
+const QRegularExpression& SharpName() {
+  static const QRegularExpression sharp(QStringLiteral("^(.+)@2x(\\.jpg|\\.bmp)$"));
+  return sharp;
+}
+
+// The picture a name stands for: a card "7.jpg" or picked card "r7.jpg", a mark (each
+// of those also at twice the pixels, "7@2x.jpg"), a help page's board
+// "<game>/board.png", or a program's icon.
 std::optional<QImage> PictureFor(const QString& name) {
   if (const auto m = IconName().match(name); m.hasMatch()) {
     QImage icon = hororo::data::DrawIcon(m.captured(2), m.captured(1).toInt());
     if (icon.isNull()) return std::nullopt;
     return icon;
   }
+  int scale = 1;
+  QString plain = name;
+  if (const auto m = SharpName().match(name); m.hasMatch()) {
+    scale = 2;
+    plain = m.captured(1) + m.captured(2);
+  }
   static const QRegularExpression card(QStringLiteral("^(r?)([0-9]|[12][0-9]|3[0-2])\\.jpg$"));
-  if (const auto m = card.match(name); m.hasMatch())
-    return hororo::data::DrawCard(m.captured(2).toInt(), !m.captured(1).isEmpty());
-  static const std::map<QString, std::function<QImage()>> pictures = {
+  if (const auto m = card.match(plain); m.hasMatch())
+    return hororo::data::DrawCard(m.captured(2).toInt(), !m.captured(1).isEmpty(), scale);
+  static const std::map<QString, std::function<QImage(int)>> pictures = {
       {QStringLiteral("usabase.jpg"), hororo::data::DrawCardBack},
       {QStringLiteral("maru1.bmp"), hororo::data::DrawCircleMark},
       {QStringLiteral("batu1.bmp"), hororo::data::DrawCrossMark},
       {QStringLiteral("mascot.bmp"), hororo::data::DrawMascot},
+  };
+  if (const auto found = pictures.find(plain); found != pictures.end()) return found->second(scale);
+  static const std::map<QString, std::function<QImage()>> helpPictures = {
       {QStringLiteral("kobaru/board.png"), hororo::data::DrawStonesHelp},
       {QStringLiteral("fusaro/board.png"), hororo::data::DrawFlipHelp},
       {QStringLiteral("mirubo/board.png"), hororo::data::DrawSmileHelp},
   };
-  const auto found = pictures.find(name);
-  if (found == pictures.end()) return std::nullopt;
-  return found->second();
+  if (const auto found = helpPictures.find(name); found != helpPictures.end()) return found->second();
+  return std::nullopt;
 }
 
 std::optional<Sound> SoundFor(const QString& name) {

@@ -153,9 +153,11 @@ const QColor kPointer(0xe5, 0x39, 0x35);
 
 }  // namespace
 
-QImage DrawCard(int value, bool picked) {
-  QImage image = Blank(kCardWidth, kCardHeight, picked ? QColor(0xe0, 0x40, 0x1f) : QColor(0xff, 0xfa, 0xf0));
+QImage DrawCard(int value, bool picked, int scale) {
+  QImage image =
+      Blank(kCardWidth * scale, kCardHeight * scale, picked ? QColor(0xe0, 0x40, 0x1f) : QColor(0xff, 0xfa, 0xf0));
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   const QRectF whole(0, 0, kCardWidth, kCardHeight);
@@ -190,9 +192,10 @@ QImage DrawCard(int value, bool picked) {
   return image;
 }
 
-QImage DrawCardBack() {
-  QImage image = Blank(kCardWidth, kCardHeight, QColor(0xf7, 0xb6, 0xcf));
+QImage DrawCardBack(int scale) {
+  QImage image = Blank(kCardWidth * scale, kCardHeight * scale, QColor(0xf7, 0xb6, 0xcf));
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   // White polka dots.
   p.setPen(Qt::NoPen);
@@ -247,9 +250,10 @@ QImage DrawCardBack() {
   return image;
 }
 
-QImage DrawCircleMark() {
-  QImage image = Blank(kMarkSize, kMarkSize, Qt::white);
+QImage DrawCircleMark(int scale) {
+  QImage image = Blank(kMarkSize * scale, kMarkSize * scale, Qt::white);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0xe8, 0x30, 0x2a), 11));
   p.setBrush(Qt::NoBrush);
@@ -257,9 +261,10 @@ QImage DrawCircleMark() {
   return image;
 }
 
-QImage DrawCrossMark() {
-  QImage image = Blank(kMarkSize, kMarkSize, Qt::white);
+QImage DrawCrossMark(int scale) {
+  QImage image = Blank(kMarkSize * scale, kMarkSize * scale, Qt::white);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x2a, 0x5f, 0xe0), 12, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(18, 18), QPointF(62, 62));
@@ -267,9 +272,10 @@ QImage DrawCrossMark() {
   return image;
 }
 
-QImage DrawMascot() {
-  QImage image = Blank(kMarkSize, kMarkSize, Qt::white);
+QImage DrawMascot(int scale) {
+  QImage image = Blank(kMarkSize * scale, kMarkSize * scale, Qt::white);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor yellow(0xff, 0xd9, 0x3b);
   const QColor outline(0xd4, 0x9a, 0x00);

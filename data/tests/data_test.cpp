@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +139,37 @@ TEST(DataFilesTest, OtherPicturesHaveTheirSizesAndFormats) {
   }
   // Right and wrong never look alike.
   EXPECT_GT(MeanDifference(QImage(QStringLiteral("maru1.bmp")), QImage(QStringLiteral("batu1.bmp"))), 10.0);
+}
+
+// Beside every picture the same picture at twice the pixels, for screens that have
+// them: twice the size, the same format, and brought down to the picture's size,
+// nearer to that picture than to any other of that size.
+TEST(DataFilesTest, EveryPictureHasOneAtTwiceThePixelsThatLooksTheSame) {
+  std::vector<std::pair<QString, QByteArray>> pictures = {{QStringLiteral("usabase.jpg"), "jpeg"},
+                                                          {QStringLiteral("maru1.bmp"), "bmp"},
+                                                          {QStringLiteral("batu1.bmp"), "bmp"},
+                                                          {QStringLiteral("mascot.bmp"), "bmp"}};
+  for (int value = 0; value <= 32; ++value) {
+    pictures.emplace_back(QStringLiteral("%1.jpg").arg(value), "jpeg");
+    pictures.emplace_back(QStringLiteral("r%1.jpg").arg(value), "jpeg");
+  }
+  std::vector<QImage> plains;
+  for (const auto& [name, format] : pictures) plains.push_back(ReadPicture(name, format));
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const auto& [name, format] = pictures[i];
+    SCOPED_TRACE(name.toStdString());
+    const QImage sharp = ReadPicture(QString(name).insert(name.lastIndexOf(u'.'), QStringLiteral("@2x")), format);
+    ASSERT_FALSE(plains[i].isNull());
+    ASSERT_FALSE(sharp.isNull());
+    ASSERT_EQ(sharp.size(), plains[i].size() * 2);
+    const QImage down = sharp.scaled(plains[i].size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double own = MeanDifference(down, plains[i]);
+    for (size_t j = 0; j < plains.size(); ++j) {
+      if (j != i && plains[j].size() == plains[i].size()) {
+        EXPECT_LT(own, MeanDifference(down, plains[j])) << pictures[j].first.toStdString();
+      }
+    }
+  }
 }
 
 TEST(DataFilesTest, SoundsArePcmOfTheirLengthsAtAComfortableLevel) {
