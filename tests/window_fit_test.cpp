@@ -426,8 +426,12 @@ void ExpectFitted(QWidget* window, const WindowCase& w, const QRect& area) {
     const QRect at = control->geometry();
     if (fits) {
       EXPECT_EQ(at.topLeft(), c.rect.topLeft());
-      if (!c.rect.isEmpty()) EXPECT_EQ(at.size(), c.rect.size());
-      if (c.fontPixels) EXPECT_EQ(control->font().pixelSize(), c.fontPixels);
+      if (!c.rect.isEmpty()) {
+        EXPECT_EQ(at.size(), c.rect.size());
+      }
+      if (c.fontPixels) {
+        EXPECT_EQ(control->font().pixelSize(), c.fontPixels);
+      }
       continue;
     }
     // Each edge where the design's edge falls at this scale, to the pixel.
@@ -454,7 +458,9 @@ TEST_P(WindowFitTest, WholeOnTheScreenWithItsControlsInProportionAndTakingClicks
   ShowOn(window, screen);
   ASSERT_EQ(window->screen(), screen);
   const QRect area = DesktopClientArea(*screen);
-  if (s.fitsEveryWindow) ASSERT_TRUE(w.design.width() <= area.width() && w.design.height() <= area.height());
+  if (s.fitsEveryWindow) {
+    ASSERT_TRUE(w.design.width() <= area.width() && w.design.height() <= area.height());
+  }
   ExpectFitted(window, w, area);
   EXPECT_TRUE(scene->ClickReaches());
 }

@@ -46,30 +46,38 @@ void PictureBox::LoadFromFile(const QString& fileName) {
     SetPicture({});
     throw;
   }
-  SetPicture(picture);
+  // Only a help for screens with more pixels: a file beside it that is missing or
+  // cannot be read leaves the box drawing from this one.
+  SetPicture(picture, [sharp = SharpPictureName(fileName)] {
+    QImageReader reader(sharp);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = QFileInfo(sharp).isFile() ? reader.read() : QImage();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+  });
   fileName_ = fileName;
-  sharpFile_ = SharpPictureName(fileName);
 }
 
-void PictureBox::SetPicture(const QPixmap& picture, const QPixmap& sharp) {
+void PictureBox::SetPicture(const QPixmap& picture, std::function<QPixmap()> drawSharp) {
   picture_ = picture;
-  sharp_ = sharp;
-  sharpFile_.clear();
+  sharp_ = drawSharp ? std::make_shared<Sharp>(Sharp{std::move(drawSharp), {}}) : nullptr;
   fileName_.clear();
   update();
 }
 
-const QPixmap& PictureBox::SharpPicture() const {
-  if (!sharpFile_.isEmpty()) {
-    // Only a help for screens with more pixels: a file that is missing or cannot be
-    // read leaves the box drawing from the one it was given.
-    QImageReader reader(sharpFile_);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = QFileInfo(sharpFile_).isFile() ? reader.read() : QImage();
-    sharp_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-    sharpFile_.clear();
+void PictureBox::CopyFrom(const PictureBox& other) {
+  picture_ = other.picture_;
+  sharp_ = other.sharp_;
+  fileName_.clear();
+  update();
+}
+
+QPixmap PictureBox::SharpPicture() const {
+  if (!sharp_) return {};
+  if (sharp_->make) {
+    sharp_->picture = sharp_->make();
+    sharp_->make = nullptr;
   }
-  return sharp_;
+  return sharp_->picture;
 }
 
 bool PictureBox::WantsSharp() const { return devicePixelRatioF() * FitScale(this) > 1.0 + 1e-9; }
@@ -77,9 +85,10 @@ bool PictureBox::WantsSharp() const { return devicePixelRatioF() * FitScale(this
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
-  const QPixmap& source = WantsSharp() && !SharpPicture().isNull() ? SharpPicture() : picture_;
+  const QPixmap sharp = WantsSharp() ? SharpPicture() : QPixmap();
+  const QPixmap& source = sharp.isNull() ? picture_ : sharp;
   const QRect design = DesignGeometry(this);
-  if (size() == design.size() && &source == &picture_) {
+  if (size() == design.size() && sharp.isNull()) {
     painter.drawPixmap(0, 0, picture_);
     return;
   }

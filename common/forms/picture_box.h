@@ -5,10 +5,13 @@
 // shrinks with its box. Where the screen has more pixels than the window (the
 // desktop at 150 % or 200 %), the box draws from the same picture at twice the
 // pixels when it has one: the file beside the loaded one named with "@2x" ("r7@2x.jpg"
-// beside "r7.jpg"), or the one given with SetPicture.
+// beside "r7.jpg"), or the one drawn by the function given with SetPicture. Either is
+// read or drawn only where it is first wanted, once for the boxes that copy it.
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 namespace hororo {
 
@@ -29,12 +32,13 @@ class PictureBox : public QWidget {
   // twice the pixels beside it is read when the box is first drawn where it is wanted;
   // without it, or where it cannot be read, the box draws from the named file.
   void LoadFromFile(const QString& fileName);
-  // A picture, and optionally the same picture at twice the pixels.
-  void SetPicture(const QPixmap& picture, const QPixmap& sharp = {});
-  void CopyFrom(const PictureBox& other) { SetPicture(other.Picture(), other.SharpPicture()); }
+  // A picture, and optionally what draws the same picture at twice the pixels.
+  void SetPicture(const QPixmap& picture, std::function<QPixmap()> drawSharp = {});
+  // The other box's picture, sharing its picture at twice the pixels.
+  void CopyFrom(const PictureBox& other);
   const QPixmap& Picture() const { return picture_; }
-  // The picture at twice the pixels (read now if it is still to be read), or none.
-  const QPixmap& SharpPicture() const;
+  // The picture at twice the pixels (read or drawn now if it was not yet), or none.
+  QPixmap SharpPicture() const;
   // The file most recently loaded, empty when the picture came from elsewhere.
   const QString& FileName() const { return fileName_; }
 
@@ -54,9 +58,14 @@ class PictureBox : public QWidget {
   // Whether the box is drawn with more device pixels than the picture has.
   bool WantsSharp() const;
 
+  // The picture at twice the pixels, made when first wanted.
+  struct Sharp {
+    std::function<QPixmap()> make;
+    QPixmap picture;
+  };
+
   QPixmap picture_;
-  mutable QPixmap sharp_;
-  mutable QString sharpFile_;  // still to be read
+  std::shared_ptr<Sharp> sharp_;
   QString fileName_;
   bool pressed_ = false;
 };
