@@ -6,7 +6,8 @@
 #include "common/forms/program.h"
 
 int main(int argc, char** argv) {
-  hororo::Application app(argc, argv, QStringLiteral("ﾄﾞﾘﾒﾝ"));
+  // The application title, as the folder's CMakeLists.txt declares it.
+  hororo::Application app(argc, argv, QStringLiteral(HORORO_PROGRAM_TITLE));
   hororo::ClockRandom random;
   // The window deals its first table while it is being made.
   std::unique_ptr<hororo::baseball::TForm1> form(hororo::CreateForm<hororo::baseball::TForm1>(random));

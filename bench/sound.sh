@@ -19,8 +19,8 @@
 #     return until the music's stream is on it again, and until the music is heard
 #     (a freshly started null sink holds everything new for its first two seconds:
 #     that floor is the test server's, not the program's);
-#   - memory: the peak memory of kobaru, fusaro and mirubo, settled with their music
-#     playing, against the bare window (all under Xvfb, as bench/startup.sh measures
+#   - memory: the peak memory of the games that play music (as <build>/games.json lists
+#     them), settled with their music playing, against the bare window (all under Xvfb, as bench/startup.sh measures
 #     them), and whether each game's music was heard meanwhile.
 #
 # Times run from the call of the play to the first sample at -40 dBFS in the monitor,
@@ -49,7 +49,9 @@ mapwait=$build/bench/mapwait
 bare=$build/bench/bench_bare
 
 return_tool=$build/bench/sound_return
-music_games=(kobaru fusaro mirubo)
+[ -r "$build/games.json" ] || { echo "$build/games.json is missing: configure the tree first" >&2; exit 2; }
+command -v jq >/dev/null || { echo "jq is missing: run scripts/setup.sh bench" >&2; exit 2; }
+mapfile -t music_games < <(jq -r '.programs[] | select(.music) | .program' "$build/games.json")
 
 for tool in "$lag" "$floor" "$return_tool" "$mapwait" "$bare" "$run_dir/hororo_audio.so"; do
   [ -e "$tool" ] || { echo "$tool is missing: build the tree first (make build)" >&2; exit 2; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from process start to the main window being mapped, and
 # peak memory at start-up (VmHWM when the main window is mapped), for a bare Qt
-# window and for every program of the pack that <build>/programs.txt lists. Each program is
+# window and for every program of the pack that <build>/games.json lists. Each program is
 # measured REPS times (default 5), the runs interleaved; the table shows the medians
 # and each program's ratio to the bare window, which must stay within TARGET
 # (default 1.1) on both figures. The peak after SETTLE_MS (default 1000) more is
@@ -23,9 +23,10 @@ settle_ms=${SETTLE_MS:-1000}
 run_dir=$build/run
 bare=$build/bench/bench_bare
 mapwait=$build/bench/mapwait
-# The pack's programs as the build lists them.
-[ -r "$build/programs.txt" ] || { echo "$build/programs.txt is missing: configure the tree first" >&2; exit 2; }
-mapfile -t programs <"$build/programs.txt"
+# The pack's programs as their folders declare them.
+[ -r "$build/games.json" ] || { echo "$build/games.json is missing: configure the tree first" >&2; exit 2; }
+command -v jq >/dev/null || { echo "jq is missing: run scripts/setup.sh bench" >&2; exit 2; }
+mapfile -t programs < <(jq -r '.programs[].program' "$build/games.json")
 
 for tool in "$bare" "$mapwait"; do
   [ -x "$tool" ] || { echo "$tool is missing: build the tree first (make build)" >&2; exit 2; }

@@ -5,7 +5,8 @@
 #include "launcher/launch_menu.h"
 
 int main(int argc, char** argv) {
-  hororo::Application app(argc, argv, QStringLiteral("ホロロ起動メニュー"));
+  // The application title, as the folder's CMakeLists.txt declares it.
+  hororo::Application app(argc, argv, QStringLiteral(HORORO_PROGRAM_TITLE));
   std::unique_ptr<hororo::launcher::TForm2> form(hororo::CreateForm<hororo::launcher::TForm2>());
   return hororo::RunMainForm(*form);
 }

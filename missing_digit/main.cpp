@@ -7,7 +7,8 @@
 #include "missing_digit/puzzle_window.h"
 
 int main(int argc, char** argv) {
-  hororo::Application app(argc, argv, QStringLiteral("ポッケリ"));
+  // The application title, as the folder's CMakeLists.txt declares it.
+  hororo::Application app(argc, argv, QStringLiteral(HORORO_PROGRAM_TITLE));
   hororo::ClockRandom random;
 
   // The puzzle window is the main window; the how-to window starts hidden.

@@ -9,11 +9,10 @@
 #   share/metainfo/<id>.metainfo.xml, share/man/man6/hororo.6.gz (and <program>.6.gz links),
 #   share/doc/hororo/copyright, share/doc/hororo/changelog.gz
 #
-# The programs are those the build makes (global property HORORO_PROGRAMS), the data
-# files those data/CMakeLists.txt names (HORORO_DATA_FILES, HORORO_HELP_FILES). Include
-# this file after every program folder.
-
-include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
+# The programs and what is said about them are those the program folders declare
+# (hororo_program: HORORO_PROGRAMS, hororo_fact), the data files those data/CMakeLists.txt
+# lists from the declarations (HORORO_DATA_FILES, HORORO_HELP_FILES). Include this file
+# after every program folder and data/.
 
 set(HORORO_RELEASE_DATE 2026-12-16)
 set(HORORO_RELEASE_DATE_RFC2822 "Wed, 16 Dec 2026 00:00:00 +0000")
@@ -29,7 +28,6 @@ set(HORORO_INSTALL_MANDIR share/man/man6)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${packaging_out})
 
-get_property(HORORO_PROGRAMS GLOBAL PROPERTY HORORO_PROGRAMS)
 set(HORORO_PACK_FILES ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
 if(NOT HORORO_PROGRAMS OR NOT HORORO_DATA_FILES)
   message(FATAL_ERROR "packaging.cmake: include it after the program folders and data/")
@@ -65,12 +63,6 @@ endwhile()
 foreach(program IN LISTS HORORO_PROGRAMS)
   if(NOT program_target_${program})
     message(FATAL_ERROR "packaging.cmake: no target makes the program ${program} in the run folder")
-  endif()
-  if(NOT DEFINED HORORO_FACT_${program}_NAME)
-    message(FATAL_ERROR "packaging.cmake: packaging/programs.cmake has no facts for the program ${program}")
-  endif()
-  if(NOT program IN_LIST HORORO_ICON_PROGRAMS)
-    message(FATAL_ERROR "packaging.cmake: data/CMakeLists.txt draws no icon for the program ${program}")
   endif()
 endforeach()
 
@@ -127,9 +119,11 @@ foreach(program IN LISTS HORORO_PROGRAMS)
   list(APPEND expected "x ${HORORO_INSTALL_GAMESDIR}/${program}")
 
   set(D_PROGRAM ${program})
-  foreach(key IN LISTS HORORO_FACT_KEYS)
-    set(D_${key} "${HORORO_FACT_${program}_${key}}")
+  foreach(key NAME NAME_JA GENERIC GENERIC_JA COMMENT COMMENT_JA CATEGORIES KEYWORDS KEYWORDS_JA)
+    hororo_fact(D_${key} ${program} ${key})
   endforeach()
+  # Every entry is in the menus for education and games, and for children's games.
+  list(PREPEND D_CATEGORIES Education Game KidsGame)
   # Desktop entry lists end with a semicolon.
   foreach(key CATEGORIES KEYWORDS KEYWORDS_JA)
     set(D_${key} "${D_${key}};")
@@ -150,9 +144,12 @@ set(HORORO_METAINFO_PROGRAMS)
 set(HORORO_METAINFO_LAUNCHABLES)
 set(HORORO_METAINFO_BINARIES)
 foreach(program IN LISTS HORORO_PROGRAMS)
+  foreach(key NAME NAME_JA COMMENT COMMENT_JA)
+    hororo_fact(${key} ${program} ${key})
+  endforeach()
   string(APPEND HORORO_METAINFO_PROGRAMS
-    "      <li>${HORORO_FACT_${program}_NAME}: ${HORORO_FACT_${program}_COMMENT}</li>\n"
-    "      <li xml:lang=\"ja\">${HORORO_FACT_${program}_NAME_JA}：${HORORO_FACT_${program}_COMMENT_JA}</li>\n")
+    "      <li>${NAME}: ${COMMENT}</li>\n"
+    "      <li xml:lang=\"ja\">${NAME_JA}：${COMMENT_JA}</li>\n")
   string(APPEND HORORO_METAINFO_LAUNCHABLES "  <launchable type=\"desktop-id\">${program}.desktop</launchable>\n")
   string(APPEND HORORO_METAINFO_BINARIES "    <binary>${program}</binary>\n")
 endforeach()
@@ -165,7 +162,41 @@ install(FILES ${packaging_out}/${metainfo} DESTINATION share/metainfo)
 list(APPEND expected "f share/metainfo/${metainfo}")
 
 # The manual page, the changelog and the copyright, compressed as Debian wants them
-# (gzip -9n: the best compression, no name or time stamp).
+# (gzip -9n: the best compression, no name or time stamp). The page names every
+# program and gives each its paragraph; a declaration's “ and ” are the page's quotes.
+list(JOIN HORORO_PROGRAMS ", " HORORO_MAN_NAMES)
+set(HORORO_MAN_SYNOPSIS)
+set(HORORO_MAN_PROGRAMS)
+set(help_names)
+foreach(program IN LISTS HORORO_PROGRAMS)
+  list(APPEND HORORO_MAN_SYNOPSIS ".B ${program}")
+  hororo_fact(text ${program} MANUAL)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "“" "\\(lq" text "${text}")
+  string(REPLACE "”" "\\(rq" text "${text}")
+  # Each sentence on a line of its own, as roff wants them.
+  string(REGEX REPLACE "\\.  *([A-Z])" ".\n\\1" text "${text}")
+  string(APPEND HORORO_MAN_PROGRAMS ".TP\n.B ${program}\n${text}\n")
+  hororo_fact(help ${program} HELP)
+  if(help)
+    list(APPEND help_names ${program})
+  endif()
+endforeach()
+list(JOIN HORORO_MAN_SYNOPSIS "\n.br\n" HORORO_MAN_SYNOPSIS)
+string(REGEX REPLACE "\n$" "" HORORO_MAN_PROGRAMS "${HORORO_MAN_PROGRAMS}")
+# "a", "a and b", "a, b and c", each in bold.
+list(LENGTH help_names help_count)
+set(HORORO_MAN_HELP_PROGRAMS)
+foreach(name IN LISTS help_names)
+  math(EXPR help_count "${help_count} - 1")
+  if(help_count EQUAL 1)
+    string(APPEND HORORO_MAN_HELP_PROGRAMS ".B ${name}\nand\n")
+  elseif(help_count GREATER 1)
+    string(APPEND HORORO_MAN_HELP_PROGRAMS ".BR ${name} ,\n")
+  else()
+    string(APPEND HORORO_MAN_HELP_PROGRAMS ".B ${name}\n")
+  endif()
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/hororo.6.in ${packaging_out}/hororo.6 @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${packaging_out}/changelog @ONLY)
 set(compressed)

@@ -18,17 +18,18 @@ set -uo pipefail
 build=$(cd "${1:?usage: $0 <build folder> [cpack]}" && pwd)
 cpack=${2:-cpack}
 expected_list=$build/packaging/expected-files.txt
-programs_list=$build/programs.txt
+# The pack's programs as their folders declare them, the launcher first.
+games=$build/games.json
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 section() { echo; echo "== $*"; }
 
-for tool in "$cpack" dpkg-deb dpkg-query readelf ldd lintian desktop-file-validate appstreamcli man; do
+for tool in "$cpack" dpkg-deb dpkg-query readelf ldd lintian desktop-file-validate appstreamcli man jq; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh test installs it)"; exit 1; }
 done
-[ -f "$expected_list" ] && [ -f "$programs_list" ] || { echo "FAIL: configure and build $build first"; exit 1; }
-mapfile -t programs < <(grep -v '^$' "$programs_list")
+[ -f "$expected_list" ] && [ -f "$games" ] || { echo "FAIL: configure and build $build first"; exit 1; }
+mapfile -t programs < <(jq -r '.programs[].program' "$games")
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/hororo-package-test.XXXXXX")
 started=()

@@ -8,7 +8,8 @@
 #include "pyramid/problem_dialog_window.h"
 
 int main(int argc, char** argv) {
-  hororo::Application app(argc, argv, QStringLiteral("ずなくり"));
+  // The application title, as the folder's CMakeLists.txt declares it.
+  hororo::Application app(argc, argv, QStringLiteral(HORORO_PROGRAM_TITLE));
   hororo::ClockRandom random;
 
   // The card table is the main window; the problem dialog starts hidden.

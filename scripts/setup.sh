@@ -41,10 +41,13 @@ package=(dpkg-dev file)
 test=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   "${package[@]}" lintian desktop-file-utils appstream man-db
+  # the package's test reads the build's list of programs (games.json)
+  jq
   pulseaudio pulseaudio-utils dbus-daemon
 )
-# The benchmarks: a private X server for the windows, and the private sound server.
-bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils)
+# The benchmarks: a private X server for the windows, the private sound server, and jq
+# for the build's list of programs (games.json).
+bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils jq)
 # The Windows build (make windows, make test-windows): the cross compiler, the Qt and
 # chmlib sources (apt-get source needs dpkg-dev), the installer tool, Wine to run the
 # tests and the installer, and for the installer's test a private X server with a window
@@ -55,6 +58,8 @@ windows=(
   # the X libraries Wine's display driver loads when it finds them (apt only recommends them)
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
   xvfb xauth x11-utils x11-apps openbox xdotool imagemagick pulseaudio pulseaudio-utils
+  # the installer's test reads the build's list of programs (games.json)
+  jq
 )
 # What the needs above can go without where apt cannot install it beside what the
 # machine has, and what is skipped then. The private sound server (pulseaudio) cannot

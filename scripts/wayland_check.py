@@ -1,10 +1,22 @@
 #!/usr/bin/python3
 """The checks of scripts/wayland_check.sh, run inside its sway session from the run
-folder: every window opens at its size, and a second window that is already open
-comes to the front with the focus when it is asked for again. Buttons are pressed
-through the accessibility bus (there is no pointer or keyboard); sway's tree tells
-which window is focused and in which order the floating windows are stacked."""
+folder: every main window opens at its size, and then each program's own checks (a
+second window that is already open comes to the front with the focus when it is asked
+for again). Buttons are pressed through the accessibility bus (there is no pointer or
+keyboard); sway's tree tells which window is focused and in which order the floating
+windows are stacked.
+
+    wayland_check.py <games.json>
+
+The programs are those the build's games.json lists, as their folders declare them. A
+program's own checks are the file its declaration names as WAYLAND_CHECK, copied beside
+games.json; it may hold
+    OPENS_UNDER = "<caption>"   the window that opens over the main window at start-up
+    def check(w, game): ...     its checks, with this module as `w` and its entry of
+                                games.json as `game`"""
+import importlib.util
 import json
+import os
 import subprocess
 import sys
 import time
@@ -135,80 +147,70 @@ def brought_back(program, app, first, second, button, index=1):
           wait_for(in_front(second), 5), describe(windows()))
 
 
-def main():
-    programs = {
-        "haguni": ("ホロロ起動メニュー", "ホロロ　Ver1.10", (646, 517)),
-        "zunaku": ("ずなくり", "ずなくり Ver 2.00", (690, 484)),
-        "pokkeri": ("ポッケリ", "ポッケリ　Ver2.00", (714, 760)),
-        "dorimen": ("ﾄﾞﾘﾒﾝ", "ドリメン  Ver2.00", (735, 513)),
-        "kobaru": ("コバル", "コバル Ver 2.00", (803, 312)),
-        "fusaro": ("フサロ", "フサロ Ver 2.00", (720, 533)),
-        "mirubo": ("ミルボ", "ミルボ Ver 2.00", (750, 760)),
-    }
+def kill(title):
+    """Closes the window called `title` through sway."""
+    subprocess.run(["swaymsg", '[title="^%s$"] kill' % title], capture_output=True)
 
-    # Every main window opens focused at its client size (zunaku's problem dialog opens
-    # over it, and is checked below).
-    for program, (_, caption, size) in programs.items():
+
+declared = {}
+
+
+def caption_of(program):
+    """The main window's caption of a declared program."""
+    return declared[program]["caption"]
+
+
+def help_window(game, button, index=1):
+    """The program's help button (the index-th button called `button`, -1 the last)
+    opens its help window in front at its size, and brings it back from behind."""
+    app, caption = game["title"], game["caption"]
+    help_caption = app + " の せつめい"
+    p = start(game["program"])
+    wait_for(titled(caption))
+    press(app, button, index)
+    check("%s: the help button opens %s in front" % (game["program"], help_caption), wait_for(in_front(help_caption)),
+          describe(windows()))
+    check("%s: %s is 960x680" % (game["program"], help_caption), size_of(help_caption) == (960, 680),
+          str(size_of(help_caption)))
+    brought_back(game["program"], app, caption, help_caption, button, index)
+    stop(p)
+
+
+def load_checks(games_file, game):
+    if not game.get("wayland_check"):
+        return None
+    path = os.path.join(os.path.dirname(os.path.abspath(games_file)), game["wayland_check"])
+    spec = importlib.util.spec_from_file_location("checks_" + game["program"], path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def main():
+    games_file = sys.argv[1]
+    with open(games_file, encoding="utf-8") as f:
+        games = json.load(f)["programs"]
+    declared.update((game["program"], game) for game in games)
+    checks = {game["program"]: load_checks(games_file, game) for game in games}
+
+    # Every main window opens focused at its client size, or under the window that its
+    # program opens over it at start-up.
+    for game in games:
+        program, caption, size = game["program"], game["caption"], tuple(game["client_size"])
+        under = getattr(checks[program], "OPENS_UNDER", None)
         p = start(program)
-        opened = titled(caption) if program == "zunaku" else in_front(caption)
-        check("%s: %s opens%s" % (program, caption, "" if program == "zunaku" else " focused"), wait_for(opened),
+        opened = titled(caption) if under else in_front(caption)
+        check("%s: %s opens%s" % (program, caption, " under " + under if under else " focused"), wait_for(opened),
               describe(windows()))
         check("%s: %s is %dx%d" % (program, caption, *size), size_of(caption) == size, str(size_of(caption)))
         stop(p)
 
-    # pokkeri: the how-to window, shown, brought back from behind, hidden and shown again.
-    p = start("pokkeri")
-    wait_for(titled("ポッケリ　Ver2.00"))
-    press("ポッケリ", "やりかた")
-    check("pokkeri: やりかた opens ポッケリの説明 in front", wait_for(in_front("ポッケリの説明")), describe(windows()))
-    check("pokkeri: ポッケリの説明 is 430x358", size_of("ポッケリの説明") == (430, 358), str(size_of("ポッケリの説明")))
-    brought_back("pokkeri", "ポッケリ", "ポッケリ　Ver2.00", "ポッケリの説明", "やりかた")
-    press("ポッケリ", "やりかた")
-    check("pokkeri: やりかた while it is in front leaves it there",
-          wait_for(in_front("ポッケリの説明"), 3), describe(windows()))
-    check("pokkeri: the how-to list still has its 19 lines", list_items("ポッケリ") == 19, str(list_items("ポッケリ")))
-    press("ポッケリ", "もどる")
-    check("pokkeri: もどる hides it", wait_for(gone("ポッケリの説明")), describe(windows()))
-    press("ポッケリ", "やりかた")
-    check("pokkeri: やりかた shows it again in front", wait_for(in_front("ポッケリの説明")), describe(windows()))
-    stop(p)
-
-    # zunaku: the problem dialog at start-up, brought back from behind, and accepted.
-    p = start("zunaku")
-    check("zunaku: the problem dialog opens in front at start-up", wait_for(in_front("もんだいえらび")),
-          describe(windows()))
-    check("zunaku: もんだいえらび is 480x532", size_of("もんだいえらび") == (480, 532), str(size_of("もんだいえらび")))
-    brought_back("zunaku", "ずなくり", "ずなくり Ver 2.00", "もんだいえらび", "あたらしいもんだい")
-    check("zunaku: the number box has the keyboard focus again", focused_text("ずなくり") == "10",
-          repr(focused_text("ずなくり")))
-    press("ずなくり", "これにきめます")
-    check("zunaku: これにきめます closes the dialog and the table has the focus",
-          wait_for(lambda shown: gone("もんだいえらび")(shown) and in_front("ずなくり Ver 2.00")(shown)),
-          describe(windows()))
-    stop(p)
-
-    # The help windows of the three games with a help button.
-    for program, button, index in (("kobaru", "", -1), ("fusaro", "", -1), ("mirubo", "BitBtn1", 1)):
-        app, caption, _ = programs[program]
-        help_caption = app + " の せつめい"
-        p = start(program)
-        wait_for(titled(caption))
-        press(app, button, index)
-        check("%s: the help button opens %s in front" % (program, help_caption), wait_for(in_front(help_caption)),
-              describe(windows()))
-        check("%s: %s is 960x680" % (program, help_caption), size_of(help_caption) == (960, 680),
-              str(size_of(help_caption)))
-        brought_back(program, app, caption, help_caption, button, index)
-        stop(p)
-
-    # haguni starts a game, whose window opens in front.
-    p = start("haguni")
-    wait_for(titled("ホロロ　Ver1.10"))
-    press("ホロロ起動メニュー", "ポッケリ")
-    press("ホロロ起動メニュー", "上でえらんだソフトをうごかす")
-    check("haguni: ポッケリ starts pokkeri in front", wait_for(in_front("ポッケリ　Ver2.00")), describe(windows()))
-    subprocess.run(["swaymsg", '[title="^ポッケリ　Ver2.00$"] kill'], capture_output=True)
-    stop(p)
+    # Each program's own checks.
+    this = sys.modules[__name__]
+    for game in games:
+        own = getattr(checks[game["program"]], "check", None)
+        if own:
+            own(this, game)
 
     print("%d check(s) failed" % len(failures) if failures else "all checks passed")
     return 1 if failures else 0

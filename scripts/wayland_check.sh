@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Checks the programs on a headless Wayland compositor (sway) with Qt's wayland
 # platform: every window opens at its size, and a second window that is already
-# open comes to the front with the focus when it is asked for again (pokkeri's
-# how-to window, zunaku's problem dialog, the help windows). Not part of make test.
+# open comes to the front with the focus when it is asked for again (the programs'
+# own checks: the help windows, and the second windows of those that have one). Not
+# part of make test.
 #
 #   scripts/wayland_check.sh [run folder]        (default: build/run)
+#
+# The programs are those the build's games.json (beside the run folder) lists, each
+# with the checks its folder declares (WAYLAND_CHECK, copied into the build's wayland/).
 #
 # sway refuses to run as root: started as root, the script runs sway and the
 # programs as the user HORORO_WAYLAND_USER (default hororo-wayland, created when
@@ -17,6 +21,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 run=$(cd "${1:-$here/../build/run}" && pwd)
+build=$(dirname "$run")
+[ -f "$build/games.json" ] || { echo "missing: $build/games.json (configure the build first)" >&2; exit 2; }
 
 if [ "$(id -u)" -eq 0 ]; then
   user=${HORORO_WAYLAND_USER:-hororo-wayland}
@@ -26,6 +32,8 @@ if [ "$(id -u)" -eq 0 ]; then
   rm -rf "$copy"
   mkdir -p "$copy"
   cp -r "$run" "$copy/run"
+  cp "$build/games.json" "$copy/"
+  [ ! -d "$build/wayland" ] || cp -r "$build/wayland" "$copy/wayland"
   cp "$here/wayland_check.sh" "$here/wayland_check.py" "$copy/"
   chown -R "$user:" "$copy"
   exec runuser -u "$user" -- env SWAY_SCREENSHOT="${SWAY_SCREENSHOT:-}" bash "$copy/wayland_check.sh" "$copy/run"
@@ -65,6 +73,6 @@ WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-?" | head -1)
 export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 status=0
-(cd "$run" && /usr/bin/python3 "$checks") || status=$?
+(cd "$run" && /usr/bin/python3 "$checks" "$build/games.json") || status=$?
 if [ -n "${SWAY_SCREENSHOT:-}" ]; then grim "$SWAY_SCREENSHOT" || true; fi
 exit $status

@@ -19,9 +19,9 @@ std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& c
 QByteArray HelpLibraryFileName(const QString& path);
 
 // The file that starts the program a name stands for, in the same folder. The pack
-// names its programs as Windows does ("dorimen.exe"): on Windows that is the file; on
+// names its programs as Windows does ("<name>.exe"): on Windows that is the file; on
 // Linux, where programs carry no suffix, a name ending in ".exe" stands for the
-// program without it ("dorimen").
+// program without it ("<name>").
 QString NativeProgramName(const QString& name);
 
 }  // namespace hororo::platform

@@ -9,8 +9,8 @@ namespace hororo {
 QString DataFile(const QString& folder, const QString& name) { return folder.isEmpty() ? name : folder + u'/' + name; }
 
 void ShowFeedback(PictureBox& box, MediaPlayer& player, bool right, const QString& folder) {
-  const QString picture = right ? QStringLiteral("maru1.bmp") : QStringLiteral("batu1.bmp");
-  const QString sound = right ? QStringLiteral("maru1.wav") : QStringLiteral("batu1.wav");
+  const QString picture = right ? kRightPicture : kWrongPicture;
+  const QString sound = right ? kRightSound : kWrongSound;
   box.setAccessibleName(right ? kRightPictureName : kWrongPictureName);
   Tolerate([&] { box.LoadFromFile(DataFile(folder, picture)); });
   Tolerate([&] { player.OpenAndPlay(DataFile(folder, sound)); });
@@ -18,7 +18,7 @@ void ShowFeedback(PictureBox& box, MediaPlayer& player, bool right, const QStrin
 
 void ShowMascot(PictureBox& box, const QString& folder) {
   box.setAccessibleName(kMascotName);
-  Tolerate([&] { box.LoadFromFile(DataFile(folder, QStringLiteral("mascot.bmp"))); });
+  Tolerate([&] { box.LoadFromFile(DataFile(folder, kMascotPicture)); });
 }
 
 }  // namespace hororo

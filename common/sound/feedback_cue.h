@@ -9,6 +9,8 @@
 // counters and whatever else the handler shows stay in step with the game.
 #include <QString>
 
+#include "common/sound/shared_files.h"
+
 namespace hororo {
 
 class MediaPlayer;

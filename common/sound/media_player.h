@@ -30,10 +30,9 @@
 #include <functional>
 #include <memory>
 
-namespace hororo {
+#include "common/sound/shared_files.h"
 
-// The applause the games play when a game is completed.
-inline const QString kApplauseSound = QStringLiteral("hakusyu2.wav");
+namespace hororo {
 
 enum class NotifyValue { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 

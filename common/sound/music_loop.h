@@ -9,13 +9,15 @@
 // the file has opened successfully since.
 #include <QString>
 
+#include "common/sound/shared_files.h"
+
 namespace hororo {
 
 class MediaPlayer;
 
 class MusicLoop {
  public:
-  static inline const QString kMusic = QStringLiteral("game3.wav");
+  static inline const QString kMusic = kMusicSound;
 
   explicit MusicLoop(MediaPlayer& player) : player_(player) {}
 

@@ -1,9 +1,11 @@
-// Makes the pack's data files named on the command line: card and feedback pictures and
-// sounds into the run folder, the pictures of the help pages ("<game>/board.png") into
-// the help staging folder, the programs' icons ("hicolor/<size>x<size>/apps/<program>.png")
+// Makes the pack's data files named on the command line: the games' pictures and sounds
+// into the run folder, the pictures of the help pages ("<program>/board.png") into the
+// help staging folder, the programs' icons ("hicolor/<size>x<size>/apps/<program>.png")
 // likewise into the second folder, a program's Windows icon ("windows/<program>.ico", every
 // size in one file) there too, and a contact sheet of every picture for a quick look. The
-// build names the files; a name this generator cannot make is an error.
+// build names the files, as the programs declare them; what each is made by comes from
+// the drawing sources of the program folders and of data/ (drawings.h). A name that no
+// drawing source makes is an error.
 //
 //   hororo_datagen <run folder> <help staging folder> <contact sheet.png> <file>...
 #include <QBuffer>
@@ -16,17 +18,14 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
-#include "data/generator/icons.h"
-#include "data/generator/pictures.h"
-#include "data/generator/sounds.h"
+#include "data/generator/drawings.h"
 #include "data/generator/wave_file.h"
 
 namespace {
@@ -93,7 +92,10 @@ bool SaveWindowsIcon(const QString& path, const QString& program) {
   for (const int size : sizes) {
     const QImage icon = hororo::data::DrawIcon(program, size);
     if (icon.isNull()) {
-      std::fprintf(stderr, "hororo_datagen: no icon for %s\n", qPrintable(program));
+      std::fprintf(stderr,
+                   "hororo_datagen: %s has no icon: a drawing source of its folder registers one with add.Icon "
+                   "(HORORO_DRAWINGS in data/generator/drawings.h)\n",
+                   qPrintable(program));
       return false;
     }
     QBuffer png;
@@ -130,57 +132,26 @@ bool SaveWindowsIcon(const QString& path, const QString& program) {
 
 // An icon's name in the icon theme's layout: size and program.
 const QRegularExpression& IconName() {
-  static const QRegularExpression icon(QStringLiteral("^hicolor/([0-9]{1,3})x\\1/apps/([a-z]+)\\.png$"));
+  static const QRegularExpression icon(QStringLiteral("^hicolor/([0-9]{1,3})x\\1/apps/([a-z][a-z0-9]*)\\.png$"));
   return icon;
 }
 
-// A game's picture at twice the pixels: "r7@2x.jpg" is "r7.jpg" at scale 2.
-const QRegularExpression& SharpName() {
-  static const QRegularExpression sharp(QStringLiteral("^(.+)@2x(\\.jpg|\\.bmp)$"));
-  return sharp;
-}
-
-// The picture a name stands for: a card "7.jpg" or picked card "r7.jpg", a mark (each
-// of those also at twice the pixels, "7@2x.jpg"), a help page's board
-// "<game>/board.png", or a program's icon.
+// The picture a name stands for: a data file, a help page's picture
+// "<program>/<picture>", or a program's icon.
 std::optional<QImage> PictureFor(const QString& name) {
   if (const auto m = IconName().match(name); m.hasMatch()) {
     QImage icon = hororo::data::DrawIcon(m.captured(2), m.captured(1).toInt());
     if (icon.isNull()) return std::nullopt;
     return icon;
   }
-  int scale = 1;
-  QString plain = name;
-  if (const auto m = SharpName().match(name); m.hasMatch()) {
-    scale = 2;
-    plain = m.captured(1) + m.captured(2);
-  }
-  static const QRegularExpression card(QStringLiteral("^(r?)([0-9]|[12][0-9]|3[0-2])\\.jpg$"));
-  if (const auto m = card.match(plain); m.hasMatch())
-    return hororo::data::DrawCard(m.captured(2).toInt(), !m.captured(1).isEmpty(), scale);
-  static const std::map<QString, std::function<QImage(int)>> pictures = {
-      {QStringLiteral("usabase.jpg"), hororo::data::DrawCardBack},
-      {QStringLiteral("maru1.bmp"), hororo::data::DrawCircleMark},
-      {QStringLiteral("batu1.bmp"), hororo::data::DrawCrossMark},
-      {QStringLiteral("mascot.bmp"), hororo::data::DrawMascot},
-  };
-  if (const auto found = pictures.find(plain); found != pictures.end()) return found->second(scale);
-  static const std::map<QString, std::function<QImage()>> helpPictures = {
-      {QStringLiteral("kobaru/board.png"), hororo::data::DrawStonesHelp},
-      {QStringLiteral("fusaro/board.png"), hororo::data::DrawFlipHelp},
-      {QStringLiteral("mirubo/board.png"), hororo::data::DrawSmileHelp},
-  };
-  if (const auto found = helpPictures.find(name); found != helpPictures.end()) return found->second();
-  return std::nullopt;
+  const auto& pictures = hororo::data::TheCatalogue().pictures;
+  const auto found = pictures.find(name);
+  if (found == pictures.end()) return std::nullopt;
+  return found->second();
 }
 
 std::optional<Sound> SoundFor(const QString& name) {
-  static const std::map<QString, std::function<Sound()>> sounds = {
-      {QStringLiteral("maru1.wav"), hororo::data::MakeChime},
-      {QStringLiteral("batu1.wav"), hororo::data::MakeBuzzer},
-      {QStringLiteral("hakusyu2.wav"), hororo::data::MakeApplause},
-      {QStringLiteral("game3.wav"), hororo::data::MakeTune},
-  };
+  const auto& sounds = hororo::data::TheCatalogue().sounds;
   const auto found = sounds.find(name);
   if (found == sounds.end()) return std::nullopt;
   return found->second();
@@ -204,13 +175,18 @@ int main(int argc, char** argv) {
   const QDir help(QString::fromLocal8Bit(argv[2]));
   const QString sheetPath = QString::fromLocal8Bit(argv[3]);
   bool ok = QDir().mkpath(run.path());
+  for (const QString& problem : hororo::data::TheCatalogue().problems) {
+    std::fprintf(stderr, "hororo_datagen: %s\n", qPrintable(problem));
+    ok = false;
+  }
 
   std::vector<Picture> sheet;
+  QStringList withoutIcon;
   for (int i = 4; i < argc; ++i) {
     const QString name = QString::fromLocal8Bit(argv[i]);
     // Help pictures go to the staging folder of their game's help pages.
     const QString path = name.contains(u'/') ? help.filePath(name) : run.filePath(name);
-    static const QRegularExpression windowsIcon(QStringLiteral("^windows/([a-z]+)\\.ico$"));
+    static const QRegularExpression windowsIcon(QStringLiteral("^windows/([a-z][a-z0-9]*)\\.ico$"));
     if (const auto m = windowsIcon.match(name); m.hasMatch()) {
       ok = QDir().mkpath(QFileInfo(path).path()) && ok;
       ok = SaveWindowsIcon(path, m.captured(1)) && ok;
@@ -220,8 +196,20 @@ int main(int argc, char** argv) {
       sheet.push_back({name, *picture});
     } else if (const auto sound = SoundFor(name)) {
       ok = SaveSound(path, *sound) && ok;
+    } else if (const auto m = IconName().match(name); m.hasMatch()) {
+      if (!withoutIcon.contains(m.captured(2))) {
+        withoutIcon.append(m.captured(2));
+        std::fprintf(stderr,
+                     "hororo_datagen: %s has no icon: a drawing source of its folder registers one with add.Icon "
+                     "(HORORO_DRAWINGS in data/generator/drawings.h)\n",
+                     qPrintable(m.captured(2)));
+      }
+      ok = false;
     } else {
-      std::fprintf(stderr, "hororo_datagen: no maker for %s\n", qPrintable(name));
+      std::fprintf(stderr,
+                   "hororo_datagen: nothing makes %s: a drawing source of the program that reads it registers it "
+                   "(HORORO_DRAWINGS in data/generator/drawings.h)\n",
+                   qPrintable(name));
       ok = false;
     }
   }

@@ -1,5 +1,8 @@
 #include "data/generator/sounds.h"
 
+#include "common/sound/shared_files.h"
+#include "data/generator/drawings.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -271,5 +274,19 @@ Sound MakeTune() {
   Normalize(sound.samples, -4.0);
   return sound;
 }
+
+namespace {
+
+void AddSharedSounds(Drawings& add) {
+  add.Sound(kRightSound, MakeChime);
+  add.Sound(kWrongSound, MakeBuzzer);
+  add.Sound(kApplauseSound, MakeApplause);
+  add.Sound(kMusicSound, MakeTune);
+}
+
+// The sounds that several games share belong to no program.
+const Registration shared("", &AddSharedSounds);
+
+}  // namespace
 
 }  // namespace hororo::data

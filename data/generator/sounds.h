@@ -1,5 +1,5 @@
 #pragma once
-// The pack's sounds, made by a small additive and noise synthesiser.
+// The sounds that several games share, made by a small additive and noise synthesiser.
 #include "data/generator/wave_file.h"
 
 namespace hororo::data {

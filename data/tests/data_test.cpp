@@ -1,6 +1,7 @@
-// Checks the data files laid out in the run folder (the tests' working folder): the
-// pictures decode at their sizes, the sounds are 16-bit PCM of their lengths at a
-// comfortable level, and the help files are compiled help holding their contents.
+// Checks the data files laid out in the run folder (the tests' working folder) that
+// several games share: the pictures decode at their sizes, the sounds are 16-bit PCM of
+// their lengths at a comfortable level; and those every program declares: all are
+// there, and the help files are compiled help holding their contents.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/testing/picture_checks.h"
+#include "declared_programs.h"
+
 namespace {
+
+using hororo::testing::MeanDifference;
+using hororo::testing::ReadPicture;
 
 QByteArray ReadAll(const QString& name) {
   QFile file(name);
@@ -80,53 +88,13 @@ Wave ReadWave(const QString& name) {
   return wave;
 }
 
-// Mean difference per colour channel, 0..255, of two pictures of the same size.
-double MeanDifference(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  double sum = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int col = 0; col < x.width(); ++col) {
-      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * x.width() * x.height());
-}
-
-// Reads a picture, checking that its content is in the format its name says.
-QImage ReadPicture(const QString& name, const QByteArray& format) {
-  QImageReader reader(name);
-  EXPECT_EQ(reader.format(), format) << name.toStdString();
-  return reader.read();
-}
-
-TEST(DataFilesTest, CardPicturesHaveTheCardSizeAndPickedCardsStandOut) {
-  QImage previous;
-  for (int value = 0; value <= 32; ++value) {
-    SCOPED_TRACE(value);
-    const QImage normal = ReadPicture(QStringLiteral("%1.jpg").arg(value), "jpeg");
-    const QImage picked = ReadPicture(QStringLiteral("r%1.jpg").arg(value), "jpeg");
-    ASSERT_FALSE(normal.isNull());
-    ASSERT_FALSE(picked.isNull());
-    EXPECT_EQ(normal.size(), QSize(55, 65));
-    EXPECT_EQ(picked.size(), QSize(55, 65));
-    // At a glance: most of the card changes colour, not just a few pixels.
-    EXPECT_GT(MeanDifference(normal, picked), 40.0);
-    // Every value has a picture of its own.
-    if (!previous.isNull()) {
-      EXPECT_GT(MeanDifference(previous, normal), 2.0);
-    }
-    previous = normal;
-  }
-}
-
-TEST(DataFilesTest, OtherPicturesHaveTheirSizesAndFormats) {
+TEST(DataFilesTest, FeedbackPicturesHaveTheirSizesAndFormats) {
   struct Case {
     const char* name;
     QByteArray format;
     QSize size;
   };
   const Case cases[] = {
-      {"usabase.jpg", "jpeg", {55, 65}},
       {"maru1.bmp", "bmp", {80, 80}},
       {"batu1.bmp", "bmp", {80, 80}},
       {"mascot.bmp", "bmp", {80, 80}},
@@ -141,18 +109,22 @@ TEST(DataFilesTest, OtherPicturesHaveTheirSizesAndFormats) {
   EXPECT_GT(MeanDifference(QImage(QStringLiteral("maru1.bmp")), QImage(QStringLiteral("batu1.bmp"))), 10.0);
 }
 
-// Beside every picture the same picture at twice the pixels, for screens that have
-// them: twice the size, the same format, and brought down to the picture's size,
-// nearer to that picture than to any other of that size.
-TEST(DataFilesTest, EveryPictureHasOneAtTwiceThePixelsThatLooksTheSame) {
-  std::vector<std::pair<QString, QByteArray>> pictures = {{QStringLiteral("usabase.jpg"), "jpeg"},
-                                                          {QStringLiteral("maru1.bmp"), "bmp"},
-                                                          {QStringLiteral("batu1.bmp"), "bmp"},
-                                                          {QStringLiteral("mascot.bmp"), "bmp"}};
-  for (int value = 0; value <= 32; ++value) {
-    pictures.emplace_back(QStringLiteral("%1.jpg").arg(value), "jpeg");
-    pictures.emplace_back(QStringLiteral("r%1.jpg").arg(value), "jpeg");
-  }
+// Beside every picture a program declares, the same picture at twice the pixels, for
+// screens that have them: twice the size, the same format, and brought down to the
+// picture's size, nearer to that picture than to any other of that size.
+TEST(DataFilesTest, EveryDeclaredPictureHasOneAtTwiceThePixelsThatLooksTheSame) {
+  std::vector<std::pair<QString, QByteArray>> pictures;
+  for (const hororo::pack::DeclaredProgram& program : hororo::pack::DeclaredPrograms())
+    for (const std::string& file : program.dataFiles) {
+      const QString name = QString::fromStdString(file);
+      const QByteArray format = name.endsWith(QStringLiteral(".jpg"))   ? "jpeg"
+                                : name.endsWith(QStringLiteral(".bmp")) ? "bmp"
+                                                                        : QByteArray();
+      const auto listed = [&name](const auto& p) { return p.first == name; };
+      if (!format.isEmpty() && std::none_of(pictures.begin(), pictures.end(), listed))
+        pictures.emplace_back(name, format);
+    }
+  ASSERT_FALSE(pictures.empty());
   std::vector<QImage> plains;
   for (const auto& [name, format] : pictures) plains.push_back(ReadPicture(name, format));
   for (size_t i = 0; i < pictures.size(); ++i) {
@@ -205,15 +177,20 @@ TEST(DataFilesTest, SoundsArePcmOfTheirLengthsAtAComfortableLevel) {
   }
 }
 
-TEST(DataFilesTest, HelpFilesAreCompiledHelpWithContentsPagesAndBoardPicture) {
-  for (const char* game : {"kobaru", "fusaro", "mirubo"}) {
-    SCOPED_TRACE(game);
-    const QByteArray file = ReadAll(QStringLiteral("%1.chm").arg(QString::fromLatin1(game)));
-    ASSERT_TRUE(file.startsWith("ITSF"));
+// Every data file the programs declare is laid out, and every help file is compiled
+// help whose directory holds all its project put in: contents, pages, pictures.
+TEST(DataFilesTest, EveryDeclaredFileIsThereAndHelpFilesHoldTheirProject) {
+  for (const hororo::pack::DeclaredProgram& program : hororo::pack::DeclaredPrograms()) {
+    SCOPED_TRACE(program.program);
+    for (const std::string& name : program.dataFiles)
+      EXPECT_GT(QFile(QString::fromStdString(name)).size(), 0) << name;
+    if (program.helpFile.empty()) continue;
+    const QByteArray file = ReadAll(QString::fromStdString(program.helpFile));
+    ASSERT_TRUE(file.startsWith("ITSF")) << program.helpFile;
+    ASSERT_FALSE(program.helpEntries.empty());
     // The directory of a compiled help file lists its entries by name in plain text.
-    for (const QByteArray& entry : {"/" + QByteArray(game) + ".hhc", QByteArray("/index.html"),
-                                    QByteArray("/asobikata.html"), QByteArray("/board.png")})
-      EXPECT_TRUE(file.contains(entry)) << entry.toStdString();
+    for (const std::string& entry : program.helpEntries)
+      EXPECT_TRUE(file.contains("/" + QByteArray::fromStdString(entry))) << entry;
   }
 }
 

@@ -7,28 +7,40 @@
 #
 # 1. a silent install (/S) puts the programs into C:\Program Files\Hororo, the
 #    Start-menu entries and the entry in Windows' list of programs;
-# 2. the launcher and the six games open their windows with their captions at their
+# 2. the launcher and the games open their windows with their captions at their
 #    sizes (a screenshot of each is left in <build>/installer-test/);
 # 3. the launcher starts a game by its row and its button;
-# 4. kobaru's music is heard through Wine's sound driver;
+# 4. the first music game's music is heard through Wine's sound driver;
 # 5. a silent uninstall removes all it installed.
 #
-# The expectations (captions, client sizes, the launcher's places) are the pack's own
-# window texts and sizes, written out here. Skipped (exit 77) where Xvfb, openbox,
-# xdotool or the sound server's tools are missing.
+# The programs, their Start-menu entries, captions and client sizes are those the
+# program folders declare (<build>/games.json); the launcher's places are those of its
+# window. Skipped (exit 77) where Xvfb, openbox, xdotool or the sound server's tools are
+# missing.
 set -euo pipefail
 installer=$(realpath "$1")
 build=$(realpath "$2")
 work=$build/installer-test
 failures=0
 
-for tool in Xvfb openbox xdotool xwd convert pulseaudio pactl parec wine; do
+for tool in Xvfb openbox xdotool xwd convert pulseaudio pactl parec wine jq; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing (scripts/setup.sh windows installs it)"
     exit 77
   fi
 done
 [ -f "$installer" ] || { echo "FAIL: no installer at $installer (make windows makes it)"; exit 1; }
+games=$build/games.json
+[ -f "$games" ] || { echo "FAIL: no $games (configure $build first)"; exit 1; }
+# The declared programs, the launcher first, with their Start-menu names, captions and
+# client sizes, and the first one that plays music.
+mapfile -t programs < <(jq -r '.programs[].program' "$games")
+declare -A caption size menu_name
+while IFS=$'\t' read -r program name title width height; do
+  menu_name[$program]=$name caption[$program]=$title size[$program]=${width}x$height
+done < <(jq -r '.programs[] | [.program, .name_ja, .caption, .client_size[0], .client_size[1]] | @tsv' "$games")
+launcher=$(jq -r '.launcher' "$games")
+music_game=$(jq -r '[.programs[] | select(.music) | .program][0] // ""' "$games")
 
 rm -rf "$work"
 mkdir -p "$work/runtime" "$work/shots"
@@ -85,16 +97,22 @@ wineserver -w || true
 echo "installed in $(($(date +%s) - start)) s"
 pack="$WINEPREFIX/drive_c/Program Files/Hororo"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ホロロ"
-for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
+for program in "${programs[@]}"; do
   [ -f "$pack/$program.exe" ] || fail "$program.exe is not installed"
 done
 for file in uninstall.exe hororo_audio.dll Qt6Core.dll plugins/platforms/qwindows.dll translations/qt_ja.qm \
-  fonts/ipagp.ttf game3.wav kobaru.chm licenses/hororo.txt; do
+  fonts/ipagp.ttf licenses/hororo.txt; do
   [ -f "$pack/$file" ] || fail "$file is not installed"
 done
-for entry in ホロロ ずなくり ポッケリ ドリメン コバル フサロ ミルボ; do
-  [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry $entry"
+# Every data and help file that a program declares.
+while read -r file; do
+  [ -f "$pack/$file" ] || fail "$file is not installed"
+done < <(jq -r '.programs[] | .data_files[], (.help_file // empty)' "$games" | sort -u)
+for program in "${programs[@]}"; do
+  [ -f "$menu/${menu_name[$program]}.lnk" ] || fail "no Start-menu entry ${menu_name[$program]}"
 done
+shortcuts=$(find "$menu" -name '*.lnk' | wc -l)
+[ "$shortcuts" -eq ${#programs[@]} ] || fail "the Start menu holds $shortcuts entries, not ${#programs[@]}"
 # The entry in the list of programs, read from the prefix's machine registry file (the
 # console would mangle its Japanese name). Wine writes non-ASCII letters as \x escapes:
 # ホロロ is \x30db\x30ed\x30ed.
@@ -141,15 +159,7 @@ close_program() {
 }
 
 # 2. Every window: caption and client size, and a screenshot.
-declare -A caption size
-caption[haguni]="ホロロ　Ver1.10" size[haguni]=646x517
-caption[zunaku]="ずなくり Ver 2.00" size[zunaku]=690x484
-caption[pokkeri]="ポッケリ　Ver2.00" size[pokkeri]=714x760
-caption[dorimen]="ドリメン  Ver2.00" size[dorimen]=735x513
-caption[kobaru]="コバル Ver 2.00" size[kobaru]=803x312
-caption[fusaro]="フサロ Ver 2.00" size[fusaro]=720x533
-caption[mirubo]="ミルボ Ver 2.00" size[mirubo]=750x760
-for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
+for program in "${programs[@]}"; do
   id=$(start_program "$program" "${caption[$program]}")
   if [ -z "$id" ]; then
     fail "$program: no window captioned \"${caption[$program]}\""
@@ -159,19 +169,19 @@ for program in haguni zunaku pokkeri dorimen kobaru fusaro mirubo; do
   geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = "${size[$program]}" ] || fail "$program: window is $geometry, not ${size[$program]}"
   xwd -silent -root | convert xwd:- "$work/shots/$program.png"
-  if [ "$program" = kobaru ]; then
+  if [ "$program" = "$music_game" ]; then
     # 4. The music, heard on the sound server's monitor.
-    timeout 3 parec --raw --format=s16le --channels=1 --rate=8000 -d hororo_test.monitor >"$work/kobaru.raw" || true
-    loud=$(od -An -v -td2 -w2 "$work/kobaru.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 300) n++ } END { print n + 0 }')
-    echo "kobaru: $loud loud samples in 3 s of its music"
-    [ "$loud" -gt 800 ] || fail "kobaru: its music is not heard"
+    timeout 3 parec --raw --format=s16le --channels=1 --rate=8000 -d hororo_test.monitor >"$work/$program.raw" || true
+    loud=$(od -An -v -td2 -w2 "$work/$program.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 300) n++ } END { print n + 0 }')
+    echo "$program: $loud loud samples in 3 s of its music"
+    [ "$loud" -gt 800 ] || fail "$program: its music is not heard"
   fi
   close_program "$id"
 done
 
-# 3. The launcher starts a game by its row and its button: row 4 (ズナクリ) lies at
-# 24, 284 in the panel at 25, 4; the start button at 25, 439, 305 x 65.
-id=$(start_program haguni "${caption[haguni]}")
+# 3. The launcher starts a game by its row and its button: its fixed row 4 (ズナクリ,
+# zunaku.exe) lies at 24, 284 in the panel at 25, 4; the start button at 25, 439, 305 x 65.
+id=$(start_program "$launcher" "${caption[$launcher]}")
 if [ -n "$id" ]; then
   sleep 1
   xdotool mousemove --window "$id" 60 300 click 1
@@ -205,4 +215,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed; screenshots and logs in $work"
   exit 1
 fi
-echo "installer: installed, seven windows, a game from the launcher, music heard, uninstalled"
+echo "installer: installed, ${#programs[@]} windows, a game from the launcher, music heard, uninstalled"

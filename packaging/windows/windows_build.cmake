@@ -7,7 +7,6 @@
 #
 # Included by the top CMakeLists.txt in place of the Linux look-ups.
 enable_language(RC)
-include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
 
 # GoogleTest, built for Windows from the sources that Debian's libgtest-dev ships.
 set(HORORO_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows with the tests")
@@ -54,7 +53,7 @@ function(hororo_windows_program target name)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   set(HORORO_RC_ICON "${HORORO_WINDOWS_ICON_DIR}/${name}.ico")
   set(HORORO_RC_NAME "${name}")
-  set(HORORO_RC_DESCRIPTION "${HORORO_FACT_${name}_NAME_JA}")
+  hororo_fact(HORORO_RC_DESCRIPTION ${name} NAME_JA)
   set(HORORO_RC_COMPANY "Hororo developers")
   set(HORORO_RC_COPYRIGHT "Copyright 2026 the Hororo developers")
   string(REPLACE "." "," HORORO_RC_VERSION_COMMAS "${HORORO_VERSION}.0")

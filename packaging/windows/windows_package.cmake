@@ -10,10 +10,9 @@
 #                                         the faces the windows name
 #   the data files and help files         the programs' working folder
 #   licenses/                             the pack's, Qt's, chmlib's and the fonts' licences
-# Include this file after every program folder.
+# The programs and their Start-menu entries are those the program folders declare
+# (hororo_program). Include this file after every program folder and data/.
 
-include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
-get_property(HORORO_PROGRAMS GLOBAL PROPERTY HORORO_PROGRAMS)
 if(NOT HORORO_PROGRAMS OR NOT HORORO_DATA_FILES)
   message(FATAL_ERROR "windows_package.cmake: include it after the program folders and data/")
 endif()
@@ -126,15 +125,13 @@ set(HORORO_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(HORORO_INSTALLER ${HORORO_DIST_DIR}/hororo-${HORORO_VERSION}-setup.exe)
 set(stage ${CMAKE_BINARY_DIR}/installer-stage)
 
-# The Start-menu entries, in the order of the launcher's menu: the launcher first.
+# The Start-menu entries, in the order of the program folders: the launcher first.
 set(nsis_shortcuts "")
 set(nsis_remove_shortcuts "")
-foreach(program haguni zunaku pokkeri dorimen kobaru fusaro mirubo)
-  if(NOT program IN_LIST HORORO_PROGRAMS)
-    continue()
-  endif()
-  set(title "${HORORO_FACT_${program}_NAME_JA}")
-  string(APPEND nsis_shortcuts "  CreateShortcut \"$SMPROGRAMS\\ホロロ\\${title}.lnk\" \"$INSTDIR\\${program}.exe\" \"\" \"$INSTDIR\\${program}.exe\" 0 SW_SHOWNORMAL \"\" \"${HORORO_FACT_${program}_COMMENT_JA}\"\n")
+foreach(program IN LISTS HORORO_PROGRAMS)
+  hororo_fact(title ${program} NAME_JA)
+  hororo_fact(comment ${program} COMMENT_JA)
+  string(APPEND nsis_shortcuts "  CreateShortcut \"$SMPROGRAMS\\ホロロ\\${title}.lnk\" \"$INSTDIR\\${program}.exe\" \"\" \"$INSTDIR\\${program}.exe\" 0 SW_SHOWNORMAL \"\" \"${comment}\"\n")
   string(APPEND nsis_remove_shortcuts "  Delete \"$SMPROGRAMS\\ホロロ\\${title}.lnk\"\n")
 endforeach()
 # Every file the installer puts down, removed again one by one by the uninstaller (never
@@ -159,7 +156,7 @@ string(REPLACE "." ";" version_parts "${HORORO_VERSION}")
 list(GET version_parts 0 HORORO_VERSION_MAJOR)
 list(GET version_parts 1 HORORO_VERSION_MINOR)
 set(HORORO_NSIS_STAGE ${stage})
-set(HORORO_NSIS_ICON ${HORORO_WINDOWS_ICON_DIR}/haguni.ico)
+set(HORORO_NSIS_ICON ${HORORO_WINDOWS_ICON_DIR}/${HORORO_LAUNCHER}.ico)
 set(HORORO_NSIS_LICENSE ${stage}/licenses/hororo.txt)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
 

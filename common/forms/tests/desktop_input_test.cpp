@@ -162,8 +162,8 @@ std::vector<QColor> MarkPixels(const QImage& focused, const QImage& plain, int f
   return mark;
 }
 
-// On the teal selectors of dorimen and the olive panel of pokkeri, the focus mark
-// of a radio item stands out from the background by at least 3:1. It shows once the
+// On the teal and the olive panels that radio groups of the games stand on, the focus
+// mark of a radio item stands out from the background by at least 3:1. It shows once the
 // keyboard has moved the focus, and not while only the mouse has.
 TEST(FocusMark, RadioItemMarkStandsOutOnColouredPanels) {
   for (const QColor& panel : {colors::kTeal, colors::kOlive}) {

@@ -30,6 +30,7 @@
 #include "common/testing/pack_faces.h"
 #include "common/testing/qt_print.h"
 #include "common/testing/scratch_folder.h"
+#include "declared_programs.h"
 
 namespace hororo {
 
@@ -276,9 +277,8 @@ TEST_F(HelpViewerTest, OpeningAgainBringsTheSameWindowBack) {
 }
 
 // ---------------------------------------------------------------------------
-// The pack's own help files, against the pages they are compiled from.
-
-const QString kPagesDir = QStringLiteral(HELP_PAGES_DIR);
+// The pack's own help files (those its programs declare), against the pages they are
+// compiled from.
 
 // The visible text of a help page from its source, block by block in reading order:
 // each heading, paragraph and list item with its tags dropped and each run of
@@ -310,13 +310,18 @@ QStringList ShownBlocks(const QTextDocument& page) {
   return blocks;
 }
 
-// Opens each of the pack's help files in turn and calls `check` on each of its
-// pages, with the path of the page's source.
+// Opens each of the pack's help files in turn and calls `check` on each page of its
+// contents, with the path of the page's source. Every page of the help project is in
+// the contents.
 template <class F>
 void ForEveryPackPage(F check) {
-  for (const char* game : {"kobaru", "fusaro", "mirubo"}) {
+  int files = 0;
+  for (const pack::DeclaredProgram& program : pack::DeclaredPrograms()) {
+    if (program.helpFile.empty()) continue;
+    ++files;
+    SCOPED_TRACE(program.helpFile);
     QWidget caller;
-    const QString file = QStringLiteral(HORORO_RUN_DIR "/%1.chm").arg(QString::fromLatin1(game));
+    const QString file = QStringLiteral(HORORO_RUN_DIR "/") + QString::fromStdString(program.helpFile);
     ASSERT_TRUE(ShowHelpContents(file, &caller)) << file.toStdString();
     HelpWindow* help = FindHelpWindow(file);
     ASSERT_NE(help, nullptr);
@@ -325,21 +330,25 @@ void ForEveryPackPage(F check) {
       const QString page = QUrl(topic.local).path();
       if (seen.contains(page)) continue;
       seen.append(page);
-      SCOPED_TRACE(QStringLiteral("%1%2").arg(QString::fromLatin1(game), page).toStdString());
+      SCOPED_TRACE(page.toStdString());
       help->PageView()->setSource(QUrl(QStringLiteral("chm:") + page));
       ASSERT_EQ(help->CurrentPage(), page);
-      check(help, QDir(kPagesDir).filePath(QString::fromLatin1(game) + page));
+      check(help, QDir(QString::fromStdString(program.helpFolder)).filePath(page.mid(1)));
     }
+    QStringList pages;
+    for (const std::string& page : program.helpPages) pages.append(u'/' + QString::fromStdString(page));
+    seen.sort();
+    pages.sort();
+    EXPECT_EQ(seen, pages);
   }
+  EXPECT_GT(files, 0);
 }
 
 // What a screen reader reads, what a copy (and so a drag) takes and what a search
 // finds is the page's own text: block by block the source's headings, paragraphs
 // and items, "コバルって なあに？" and not "コ⁠バ⁠ル⁠っ⁠て な⁠あ⁠に⁠？".
 TEST(PackHelp, EveryPageReadsAsItsOwnTextAloudOnTheClipboardAndToASearch) {
-  int pages = 0;
   ForEveryPackPage([&](HelpWindow* help, const QString& source) {
-    ++pages;
     HelpPageView* view = help->PageView();
     const QStringList expected = SourceBlocks(source);
     ASSERT_FALSE(expected.isEmpty());
@@ -362,7 +371,6 @@ TEST(PackHelp, EveryPageReadsAsItsOwnTextAloudOnTheClipboardAndToASearch) {
 
     for (const QString& block : expected) EXPECT_FALSE(view->document()->find(block).isNull()) << block.toStdString();
   });
-  EXPECT_EQ(pages, 15);
 }
 
 // At every width the lines break only between words, and what is read out of the
@@ -415,7 +423,7 @@ TEST(HelpViewer, FilesItCannotShowAreReportedAndTheCallerGoesOn) {
     QString text;
   };
   const std::vector<Case> cases = {
-      {"kobaru.chm", "ヘルプファイル「kobaru.chm」が見つかりません。"},
+      {"missing.chm", "ヘルプファイル「missing.chm」が見つかりません。"},
       {"folder.chm", "ヘルプファイル「folder.chm」が見つかりません。"},
       {"text.chm", "「text.chm」はヘルプファイルではありません。"},
       {"empty.chm", "「empty.chm」はヘルプファイルではありません。"},
