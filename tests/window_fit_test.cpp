@@ -4,7 +4,9 @@
 // 100 %. A window that would not fit is shown whole, smaller by one factor, with its
 // controls where the windows' design puts them relative to one another (the
 // rectangles below are the design's), and a click on a control's middle reaches it.
-// On a 1920 × 1080 desktop every window keeps its design size exactly.
+// On a 1920 × 1080 desktop every window keeps its design size exactly. Every window of
+// every declared program (as its pack case makes them) is whole on each screen too,
+// its controls in the proportions they have on the large desktop.
 #include "common/forms/window_fit.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,9 @@
 #include "common/testing/fake_sound.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/offscreen_screens.h"
+#include "common/testing/pack_case.h"
 #include "common/testing/qt_print.h"
+#include "declared_programs.h"
 #include "launcher/launch_menu.h"
 #include "missing_digit/how_to_window.h"
 #include "missing_digit/puzzle_window.h"
@@ -49,6 +53,10 @@ inline std::ostream& operator<<(std::ostream& out, const QRect& r) {
   return out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 inline std::ostream& operator<<(std::ostream& out, const QSize& s) { return out << s.width() << 'x' << s.height(); }
+
+namespace hororo::pack {
+void PrintTo(const DeclaredProgram& p, std::ostream* out) { *out << p.program; }
+}  // namespace hororo::pack
 
 namespace hororo {
 namespace {
@@ -473,6 +481,80 @@ INSTANTIATE_TEST_SUITE_P(Pack, WindowFitTest,
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
+                         });
+
+// Every window of every declared program, made as its program makes them: on the
+// large desktop first, where the main window has its declared client size, and then on
+// the case's screen, whole, as large as the area lets it be, and every control that
+// shows inside the area, where it was on the large desktop at the window's scale.
+class EveryDeclaredWindow : public ::testing::TestWithParam<std::tuple<pack::DeclaredProgram, ScreenCase>> {
+ protected:
+  void SetUp() override {
+    SetAvailableAreaSource([](const QWidget& window) { return DesktopClientArea(*window.screen()); });
+  }
+  void TearDown() override { SetAvailableAreaSource({}); }
+  testing::MessageBoxRecorder boxes_;
+};
+
+TEST_P(EveryDeclaredWindow, IsWholeOnTheScreenInItsOwnProportions) {
+  const auto& [declared, s] = GetParam();
+  const auto found = testing::PackCases().find(declared.program);
+  ASSERT_NE(found, testing::PackCases().end()) << declared.program << " has no pack case";
+  std::unique_ptr<testing::PackProgram> program = found->second();
+  const QList<QWidget*> windows = program->Windows();
+  ASSERT_FALSE(windows.isEmpty());
+  QScreen* large = ScreenNamed(kFullHd.name);
+  QScreen* screen = ScreenNamed(s.screen->name);
+  for (QWidget* window : windows) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    window->hide();
+    WindowFitTest::ShowOn(window, large);
+    if (window == windows[0]) {
+      EXPECT_EQ(window->size(), QSize(declared.width, declared.height));
+    }
+    const QSize design = window->size();
+    // The controls that show, where they are in the window.
+    std::vector<std::pair<const QWidget*, QRect>> controls;
+    for (const QWidget* control : window->findChildren<QWidget*>())
+      if (control->window() == window && control->isVisible())
+        controls.emplace_back(control, QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+
+    window->hide();
+    WindowFitTest::ShowOn(window, screen);
+    ASSERT_EQ(window->screen(), screen);
+    const QRect area = DesktopClientArea(*screen);
+    const QRect client = window->geometry();
+    EXPECT_TRUE(area.contains(client)) << client << " in " << area;
+    const bool fits = design.width() <= area.width() && design.height() <= area.height();
+    if (fits) {
+      EXPECT_EQ(client.size(), design);
+    } else {
+      EXPECT_TRUE(client.width() >= area.width() - 1 || client.height() >= area.height() - 1) << client << area;
+    }
+    const double scale = static_cast<double>(client.width()) / design.width();
+    EXPECT_NEAR(client.height(), design.height() * scale, 1.0);
+    for (const auto& [control, at] : controls) {
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_TRUE(area.contains(VisibleGlobalRect(control))) << VisibleGlobalRect(control) << " in " << area;
+      const QRect now(control->mapTo(window, QPoint(0, 0)), control->size());
+      if (fits) {
+        EXPECT_EQ(now, at);
+        continue;
+      }
+      // Each edge within two pixels (a control's place and its parents' each round).
+      EXPECT_NEAR(now.left(), at.left() * scale, 2.0) << now << " from " << at;
+      EXPECT_NEAR(now.top(), at.top() * scale, 2.0) << now << " from " << at;
+      EXPECT_NEAR(now.x() + now.width(), (at.x() + at.width()) * scale, 2.0) << now << " from " << at;
+      EXPECT_NEAR(now.y() + now.height(), (at.y() + at.height()) * scale, 2.0) << now << " from " << at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Declared, EveryDeclaredWindow,
+                         ::testing::Combine(::testing::ValuesIn(pack::DeclaredPrograms()),
+                                            ::testing::ValuesIn(kScreens)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).program + "_on_" + std::get<1>(info.param).screen->name;
                          });
 
 const WindowCase& WindowNamed(const std::string& name) {
