@@ -11,42 +11,27 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "baseball/score_window.h"
-#include "common/core/random_source.h"
-#include "common/forms/picture_box.h"
 #include "common/forms/program.h"
 #include "common/forms/touch_keyboard.h"
 #include "common/help/help_viewer.h"
-#include "common/testing/fake_sound.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/offscreen_screens.h"
 #include "common/testing/pack_case.h"
-#include "common/testing/qt_print.h"
 #include "declared_programs.h"
-#include "launcher/launch_menu.h"
-#include "missing_digit/how_to_window.h"
-#include "missing_digit/puzzle_window.h"
-#include "pyramid/card_table_window.h"
-#include "pyramid/problem_dialog_window.h"
-#include "range_flip/flip_window.h"
-#include "smile_grid/grid_window.h"
-#include "stones/stone_window.h"
 
 // Readable rectangles and sizes in failure messages.
 inline std::ostream& operator<<(std::ostream& out, const QRect& r) {
@@ -100,217 +85,128 @@ struct Control {
   int fontPixels = 0;  // 0: not checked
 };
 
-// One window of the pack, made the way its program makes it.
-class Scene {
- public:
-  virtual ~Scene() = default;
-  virtual QWidget* Window() const = 0;
-  // Clicks the middle of a control the child needs (found where it is shown) and
-  // says whether the click did what that control does.
-  virtual bool ClickReaches() { return true; }
-
- protected:
-  // The control named `name` of the window, clicked in its middle as the mouse
-  // would: at that point of the window, to whatever control lies on top there.
-  void ClickMiddleOf(const char* name) const {
-    const QWidget* control = Window()->findChild<QWidget*>(QString::fromLatin1(name));
-    ASSERT_NE(control, nullptr) << name;
-    const QPoint middle = control->mapTo(Window(), control->rect().center());
-    QWidget* target = Window()->childAt(middle);
-    ASSERT_NE(target, nullptr) << name;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(Window(), middle));
-  }
-
-  class Random : public RandomSource {
-   public:
-    void Reseed() override {}
-    int Uniform(int n) override { return static_cast<int>(next_++ % static_cast<unsigned>(n)); }
-
-   private:
-    unsigned next_ = 7;
-  } random_;
-  testing::FakeSound sound_;
+// What a click in the middle of a control does that shows the click reached it.
+enum class Reach {
+  Unchecks,         // a check box, checked at first
+  Checks,           // a radio button
+  ClosesItsWindow,  // a button that closes or hides its window
+  TypesZero,        // the keypad's 0, into the hole that has the focus
+  None,             // nothing to click
 };
 
-class Launcher : public Scene {
- public:
-  QWidget* Window() const override { return menu_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("RadioButton10");
-    return menu_->select == 10;
-  }
-
- private:
-  std::unique_ptr<launcher::TForm2> menu_{CreateForm<launcher::TForm2>()};
-};
-
-class CardTable : public Scene {
- public:
-  CardTable() { table_->Timer2->stop(); }
-  QWidget* Window() const override { return table_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("CheckBox1");
-    return !table_->CheckBox1->isChecked();
-  }
-
- private:
-  std::unique_ptr<pyramid::TForm1> table_{CreateForm<pyramid::TForm1>(random_, sound_.Factory())};
-};
-
-class ProblemDialog : public Scene {
- public:
-  QWidget* Window() const override { return dialog_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("Button1");  // これにきめます: takes the 10 in the box and closes
-    return !dialog_->isVisible();
-  }
-
- private:
-  pyramid::PyramidGame game_{random_};
-  std::unique_ptr<pyramid::TForm2> dialog_{CreateForm<pyramid::TForm2>(game_)};
-};
-
-class Puzzle : public Scene {
- public:
-  QWidget* Window() const override { return puzzle_.get(); }
-  bool ClickReaches() override {
-    // The keypad's lowest row: its 0 goes into the hole that has the focus.
-    if (!QTest::qWaitFor([this] { return puzzle_->Model().TryNumber() == 1; })) return false;
-    QWidget* zero = puzzle_->TouchKeyboard1->KeyButton(TouchKeyboard::Key::Digit0);
-    zero->setObjectName(QStringLiteral("KeyDigit0"));
-    ClickMiddleOf("KeyDigit0");
-    const auto* hole = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
-    return hole && hole->text() == QStringLiteral("0");
-  }
-
- private:
-  std::unique_ptr<missing_digit::TForm1> puzzle_{CreateForm<missing_digit::TForm1>(random_, sound_.Factory())};
-};
-
-class HowTo : public Scene {
- public:
-  QWidget* Window() const override { return howTo_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("Button1");  // もどる
-    return !howTo_->isVisible();
-  }
-
- private:
-  std::unique_ptr<missing_digit::TForm2> howTo_{CreateForm<missing_digit::TForm2>()};
-};
-
-class ScoreBoard : public Scene {
- public:
-  QWidget* Window() const override { return board_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("Button22");  // おしまい
-    return !board_->isVisible();
-  }
-
- private:
-  std::unique_ptr<baseball::TForm1> board_{CreateForm<baseball::TForm1>(random_, sound_.Factory())};
-};
-
-class StoneRow : public Scene {
- public:
-  QWidget* Window() const override { return row_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("CheckBox1");
-    return !row_->CheckBox1->isChecked();
-  }
-
- private:
-  std::unique_ptr<stones::TForm1> row_{CreateForm<stones::TForm1>(sound_.Factory())};
-};
-
-class FlipRow : public Scene {
- public:
-  QWidget* Window() const override { return row_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("CheckBox1");
-    return !row_->CheckBox1->isChecked();
-  }
-
- private:
-  std::unique_ptr<range_flip::TForm1> row_{CreateForm<range_flip::TForm1>(random_, sound_.Factory())};
-};
-
-class Grid : public Scene {
- public:
-  QWidget* Window() const override { return grid_.get(); }
-  bool ClickReaches() override {
-    ClickMiddleOf("CheckBox1");  // サウンドをつける, at the bottom
-    return !grid_->CheckBox1->isChecked();
-  }
-
- private:
-  std::unique_ptr<smile_grid::TForm1> grid_{CreateForm<smile_grid::TForm1>(random_, sound_.Factory())};
-};
-
-// kobaru's help window: the game's help file in the run folder (the working folder).
-class Help : public Scene {
- public:
-  Help() {
-    caller_.setScreen(ScreenNamed(kFullHd.name));
-    ShowHelpContents(QStringLiteral("kobaru.chm"), &caller_);
-    help_ = FindHelpWindow(QStringLiteral("kobaru.chm"));
-    if (help_) help_->hide();
-  }
-  QWidget* Window() const override { return help_; }
-
- private:
-  QWidget caller_;
-  QWidget* help_ = nullptr;  // the caller's
-};
-
+// A window of the pack: `window` of the program's pack case (0 its main window), or
+// with -1 the help window its main window's help button opens.
 struct WindowCase {
   const char* name;
+  const char* program;
+  int window;
   QSize design;
-  std::function<std::unique_ptr<Scene>()> make;
   std::vector<Control> controls;
+  const char* clicked;
+  Reach reach;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
-template <class S>
-std::function<std::unique_ptr<Scene>()> Make() {
-  return [] { return std::make_unique<S>(); };
-}
+// The program of a case, its windows made as its program makes them.
+class Opened {
+ public:
+  explicit Opened(const WindowCase& w) {
+    const auto found = testing::PackCases().find(w.program);
+    if (found == testing::PackCases().end()) return;
+    program_ = found->second();
+    const QList<QWidget*> windows = program_->Windows();
+    if (w.window >= 0) {
+      window_ = windows.value(w.window);
+      return;
+    }
+    ShowHelpContents(QStringLiteral("%1.chm").arg(QString::fromLatin1(w.program)), windows.value(0));
+    window_ = FindHelpWindow(QStringLiteral("%1.chm").arg(QString::fromLatin1(w.program)));
+  }
+  QWidget* Window() const { return window_; }
+
+  // Clicks the middle of the control `name` as the mouse would, at that point of the
+  // window, to whatever control lies on top there; says whether it did what it does.
+  bool ClickReaches(const char* name, Reach reach) const {
+    if (reach == Reach::None) return true;
+    QWidget* control = window_->findChild<QWidget*>(QString::fromLatin1(name));
+    if (reach == Reach::TypesZero) {
+      // The keypad's keys answer the control that has the focus: a hole, once the
+      // first puzzle is dealt.
+      if (!QTest::qWaitFor([this] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); })) return false;
+      control = window_->findChild<TouchKeyboard*>()->KeyButton(TouchKeyboard::Key::Digit0);
+    }
+    if (!control) return false;
+    const QPoint middle = control->mapTo(window_, control->rect().center());
+    QWidget* target = window_->childAt(middle);
+    if (!target) return false;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window_, middle));
+    switch (reach) {
+      case Reach::Unchecks:
+        return !qobject_cast<QAbstractButton*>(control)->isChecked();
+      case Reach::Checks:
+        return qobject_cast<QAbstractButton*>(control)->isChecked();
+      case Reach::ClosesItsWindow:
+        return !window_->isVisible();
+      case Reach::TypesZero: {
+        const auto* hole = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+        return hole && hole->text() == QStringLiteral("0");
+      }
+      case Reach::None:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  std::unique_ptr<testing::PackProgram> program_;
+  QWidget* window_ = nullptr;
+};
 
 // The windows' designs: each window's client size and, for some of its controls (those
 // at its edges and corners among them), the design's rectangle in the control's
 // parent and the design's font height.
 const WindowCase kWindows[] = {
     {"haguni",
+     "haguni",
+     0,
      {646, 517},
-     Make<Launcher>(),
      {{"Panel1", {25, 4, 608, 429}},
       {"Label1", {53, 16, 0, 0}, 40},
       {"RadioButton5", {24, 363, 537, 25}, 27},
       {"RadioButton9", {352, 207, 369, 32}, 27},
       {"RadioButton10", {352, 363, 185, 25}, 27},
       {"Button1", {25, 439, 305, 65}, 16},
-      {"Button2", {393, 439, 153, 65}, 16}}},
+      {"Button2", {393, 439, 153, 65}, 16}},
+     "RadioButton10",
+     Reach::Checks},
     {"zunaku",
+     "zunaku",
+     0,
      {690, 484},
-     Make<CardTable>(),
      {{"Image1", {312, 16, 55, 65}},
       {"Image28", {80, 304, 55, 65}},
       {"Image30", {616, 48, 55, 65}},
       {"Edit3", {16, 16, 281, 24}, 16},
       {"Edit4", {96, 80, 81, 35}, 27},
       {"CheckBox1", {56, 450, 209, 17}, 16},
-      {"Button1", {608, 416, 73, 60}}}},
+      {"Button1", {608, 416, 73, 60}}},
+     "CheckBox1",
+     Reach::Unchecks},
     {"zunaku problem dialog",
+     "zunaku",
+     1,
      {480, 532},
-     Make<ProblemDialog>(),
      {{"RadioGroup1", {40, 8, 321, 122}, 24},
       {"Edit1", {112, 168, 105, 32}, 24},
       {"Button1", {352, 163, 105, 54}},
-      {"TouchKeyboard1", {8, 223, 464, 301}}}},
+      {"TouchKeyboard1", {8, 223, 464, 301}}},
+     "Button1",  // これにきめます: takes the 10 in the box and closes
+     Reach::ClosesItsWindow},
     {"pokkeri",
+     "pokkeri",
+     0,
      {714, 760},
-     Make<Puzzle>(),
      {{"Edit13", {8, 8, 681, 27}, 19},
       {"Panel1", {8, 61, 482, 356}},
       {"Panel2", {496, 61, 193, 356}},
@@ -321,14 +217,20 @@ const WindowCase kWindows[] = {
       {"Button3", {16, 263, 121, 83}},
       {"RadioGroup2", {24, 151, 145, 106}, 19},
       {"Button2", {112, 278, 81, 67}},
-      {"TouchKeyboard1", {8, 423, 698, 329}}}},
+      {"TouchKeyboard1", {8, 423, 698, 329}}},
+     "TouchKeyboard1",  // its lowest row
+     Reach::TypesZero},
     {"pokkeri how-to",
+     "pokkeri",
+     1,
      {430, 358},
-     Make<HowTo>(),
-     {{"ListBox1", {16, 16, 409, 289}, 15}, {"Button1", {168, 320, 89, 25}}}},
+     {{"ListBox1", {16, 16, 409, 289}, 15}, {"Button1", {168, 320, 89, 25}}},
+     "Button1",  // もどる
+     Reach::ClosesItsWindow},
     {"dorimen",
+     "dorimen",
+     0,
      {735, 513},
-     Make<ScoreBoard>(),
      {{"Shape1", {16, 8, 697, 230}},
       {"Label2", {104, 27, 577, 23}, 23},
       {"Button1", {82, 53, 55, 60}, 27},
@@ -338,10 +240,13 @@ const WindowCase kWindows[] = {
       {"Edit1", {32, 254, 577, 27}, 19},
       {"RadioGroup2", {336, 352, 106, 129}, 16},
       {"Button23", {488, 394, 97, 88}},
-      {"Button22", {615, 394, 98, 87}}}},
+      {"Button22", {615, 394, 98, 87}}},
+     "Button22",  // おしまい
+     Reach::ClosesItsWindow},
     {"kobaru",
+     "kobaru",
+     0,
      {803, 312},
-     Make<StoneRow>(),
      {{"Panel1", {24, 8, 761, 211}},
       {"Button1", {24, 52, 34, 34}, 24},
       {"Button18", {704, 52, 34, 34}, 24},
@@ -349,10 +254,13 @@ const WindowCase kWindows[] = {
       {"Edit1", {29, 168, 569, 27}, 19},
       {"Button19", {40, 225, 151, 64}, 27},
       {"CheckBox1", {456, 251, 145, 17}, 19},
-      {"SpeedButton1", {705, 240, 49, 41}}}},
+      {"SpeedButton1", {705, 240, 49, 41}}},
+     "CheckBox1",
+     Reach::Unchecks},
     {"fusaro",
+     "fusaro",
+     0,
      {720, 533},
-     Make<FlipRow>(),
      {{"Panel1", {8, -4, 696, 289}},
       {"Button1", {8, 82, 72, 72}, 24},
       {"Button9", {584, 82, 72, 72}, 24},
@@ -360,10 +268,13 @@ const WindowCase kWindows[] = {
       {"Button10", {40, 400, 128, 105}, 16},
       {"Button11", {427, 400, 142, 105}, 16},
       {"CheckBox1", {520, 299, 153, 39}, 19},
-      {"SpeedButton1", {644, 440, 49, 41}}}},
+      {"SpeedButton1", {644, 440, 49, 41}}},
+     "CheckBox1",
+     Reach::Unchecks},
     {"mirubo",
+     "mirubo",
+     0,
      {750, 760},
-     Make<Grid>(),
      {{"Panel1", {24, 24, 569, 594}},
       {"Edit2", {152, 21, 378, 27}, 19},
       {"Image1", {48, 80, 90, 90}},
@@ -373,8 +284,10 @@ const WindowCase kWindows[] = {
       {"BitBtn1", {664, 35, 41, 41}},
       {"Button1", {616, 497, 126, 121}, 16},
       {"Button2", {616, 656, 126, 96}, 19},
-      {"CheckBox1", {376, 695, 161, 17}, 19}}},
-    {"kobaru help", {960, 680}, Make<Help>(), {}},
+      {"CheckBox1", {376, 695, 161, 17}, 19}},
+     "CheckBox1",  // サウンドをつける, at the bottom
+     Reach::Unchecks},
+    {"kobaru help", "kobaru", -1, {960, 680}, {}, nullptr, Reach::None},
 };
 
 struct ScreenCase {
@@ -399,8 +312,7 @@ class WindowFitTest : public ::testing::TestWithParam<std::tuple<WindowCase, Scr
   static void ShowOn(QWidget* window, QScreen* screen) {
     window->setScreen(screen);
     window->move(DesktopClientArea(*screen).topLeft());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    testing::ShowInFront(window);
     const QPoint offset = DesktopClientArea(*screen).topLeft() - window->geometry().topLeft();
     window->move(window->pos() + offset);
     QTest::qWait(20);
@@ -460,8 +372,8 @@ TEST_P(WindowFitTest, WholeOnTheScreenWithItsControlsInProportionAndTakingClicks
   const auto& [w, s] = GetParam();
   QScreen* screen = ScreenNamed(s.screen->name);
   ASSERT_NE(screen, nullptr);
-  const std::unique_ptr<Scene> scene = w.make();
-  QWidget* window = scene->Window();
+  const Opened opened(w);
+  QWidget* window = opened.Window();
   ASSERT_NE(window, nullptr);
   ShowOn(window, screen);
   ASSERT_EQ(window->screen(), screen);
@@ -470,7 +382,7 @@ TEST_P(WindowFitTest, WholeOnTheScreenWithItsControlsInProportionAndTakingClicks
     ASSERT_TRUE(w.design.width() <= area.width() && w.design.height() <= area.height());
   }
   ExpectFitted(window, w, area);
-  EXPECT_TRUE(scene->ClickReaches());
+  EXPECT_TRUE(opened.ClickReaches(w.clicked, w.reach));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, WindowFitTest,
@@ -576,8 +488,9 @@ TEST_F(WindowFitFollowsTest, TheAreaChangingWhileTheWindowIsUp) {
   const QRect desktop = DesktopClientArea(*ScreenNamed(kFullHd.name));
   QRect area = desktop;
   SetAvailableAreaSource([&area](const QWidget&) { return area; });
-  const std::unique_ptr<Scene> scene = mirubo.make();
-  QWidget* window = scene->Window();
+  const Opened opened(mirubo);
+  QWidget* window = opened.Window();
+  ASSERT_NE(window, nullptr);
   WindowFitTest::ShowOn(window, ScreenNamed(kFullHd.name));
   ExpectFitted(window, mirubo, area);
 
@@ -588,15 +501,16 @@ TEST_F(WindowFitFollowsTest, TheAreaChangingWhileTheWindowIsUp) {
     QCoreApplication::processEvents();
     ExpectFitted(window, mirubo, area);
   }
-  EXPECT_TRUE(scene->ClickReaches());
+  EXPECT_TRUE(opened.ClickReaches(mirubo.clicked, mirubo.reach));
 }
 
 // Moved onto a smaller screen, a window takes the size that fits there.
 TEST_F(WindowFitFollowsTest, TheWindowsScreen) {
   const WindowCase& pokkeri = WindowNamed("pokkeri");
   SetAvailableAreaSource([](const QWidget& window) { return DesktopClientArea(*window.screen()); });
-  const std::unique_ptr<Scene> scene = pokkeri.make();
-  QWidget* window = scene->Window();
+  const Opened opened(pokkeri);
+  QWidget* window = opened.Window();
+  ASSERT_NE(window, nullptr);
   WindowFitTest::ShowOn(window, ScreenNamed(kFullHd.name));
   ExpectFitted(window, pokkeri, DesktopClientArea(*ScreenNamed(kFullHd.name)));
 
@@ -605,15 +519,16 @@ TEST_F(WindowFitFollowsTest, TheWindowsScreen) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen() == laptop && window->width() < pokkeri.design.width(); }));
   QTest::qWait(20);
   ExpectFitted(window, pokkeri, DesktopClientArea(*laptop));
-  EXPECT_TRUE(scene->ClickReaches());
+  EXPECT_TRUE(opened.ClickReaches(pokkeri.clicked, pokkeri.reach));
 }
 
 // Without a desktop of the test's own: the platform's screen and the frame it draws.
 TEST_F(WindowFitFollowsTest, ThePlatformsOwnScreenAndFrame) {
   const WindowCase& pokkeri = WindowNamed("pokkeri");
   QScreen* netbook = ScreenNamed(kNetbook.name);
-  const std::unique_ptr<Scene> scene = pokkeri.make();
-  QWidget* window = scene->Window();
+  const Opened opened(pokkeri);
+  QWidget* window = opened.Window();
+  ASSERT_NE(window, nullptr);
   window->setScreen(netbook);
   window->move(netbook->availableGeometry().topLeft());
   window->show();

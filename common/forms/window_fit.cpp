@@ -131,9 +131,17 @@ class WindowFit : public QObject {
 
   void Refit() {
     pending_ = false;
+    const bool resize = resizePending_;
+    resizePending_ = false;
     const QRect area = AvailableArea(*window_);
     const double factor = area.isEmpty() ? 1.0 : FitFactor(design_, area.size());
-    if (factor == factor_) return;
+    if (factor == factor_) {
+      if (resize) {
+        window_->resize(Round(design_.width() * factor), Round(design_.height() * factor));
+        KeepInside(area);
+      }
+      return;
+    }
     const bool first = factor_ == 0;
     factor_ = factor;
     // A window that fits and was never scaled keeps the size it was given (and one
@@ -160,6 +168,18 @@ class WindowFit : public QObject {
       case QEvent::Move:
       case QEvent::WindowStateChange:
         if (window_->isVisible()) RefitSoon();
+        break;
+      case QEvent::Resize:
+        // A window taken to a screen of another pixel density may keep its size in
+        // device pixels there, and so change it in the desktop's pixels: it takes its
+        // size again. (A size the user gives it comes at the same density.)
+        if (const double dpr = window_->devicePixelRatioF(); dpr != sizedAt_) {
+          if (window_->isVisible() && sizedAt_ != 0) {
+            resizePending_ = true;
+            RefitSoon();
+          }
+          sizedAt_ = dpr;
+        }
         break;
       default:
         break;
@@ -208,6 +228,8 @@ class WindowFit : public QObject {
   QSize design_;
   double factor_ = 0;  // none applied yet
   bool pending_ = false;
+  bool resizePending_ = false;  // the window is to take its size again
+  double sizedAt_ = 0;          // the device pixel ratio of the window's last size
   QPointer<QWindow> handle_;
   QPointer<QScreen> screen_;
 };
