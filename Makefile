@@ -3,13 +3,17 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD  ?= build-windows
+WEB_BUILD  ?= build-web
+# The address make run-web serves the site on.
+WEB_HOST   ?= 127.0.0.1
+WEB_PORT   ?= 8000
 # A longer fuzzing session: seconds for each target (make fuzz).
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
-        bench-sound package clean setup-windows windows test-windows
+        bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web
 
 all: build
 
@@ -29,6 +33,12 @@ setup-bench:
 
 setup-windows:
 	@./scripts/setup.sh windows
+
+setup-web:
+	@./scripts/setup.sh web
+
+setup-test-web:
+	@./scripts/setup.sh test-web
 
 $(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -99,5 +109,21 @@ windows: setup setup-windows
 test-windows: windows
 	JOBS=$(JOBS) ./scripts/windows/test.sh $(WIN_BUILD)
 
+# The pack for the web browser: a static site in $(WEB_BUILD)/site (a page for each
+# program, index.html the launcher), built with Debian's emscripten against a Qt for
+# WebAssembly that the first run builds into ~/.cache/hororo (later runs reuse it); the
+# data files come from the native build.
+web: setup setup-web
+	JOBS=$(JOBS) ./scripts/web/build.sh $(WEB_BUILD) $(BUILD)
+
+# Serves the site on this machine and prints the address to open.
+run-web: web
+	/usr/bin/python3 web/serve.py $(WEB_BUILD)/site --host $(WEB_HOST) --port $(WEB_PORT)
+
+# In headless Chromium: the models' and the charsets' tests, then every page (the programs'
+# windows drawn, the launcher starting games) and the site's server.
+test-web: web setup-test-web
+	./scripts/web/test.sh $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long $(WIN_BUILD) $(WEB_BUILD)

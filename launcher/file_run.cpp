@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
@@ -19,20 +18,6 @@ namespace {
   throw hororo::Error(QString::fromLocal8Bit(std::strerror(code)).toStdString());
 }
 
-bool IsNativeProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
-
-void StartNative(const QFileInfo& file) {
-  QProcess process;
-  process.setProgram(file.absoluteFilePath());
-  process.setArguments({});
-  // An empty working folder lets the new process inherit the launcher's.
-  if (!process.startDetached()) {
-    const QString reason = process.errorString();
-    if (reason.isEmpty()) RaiseSystemError(ENOEXEC);
-    throw hororo::Error(reason.toStdString());
-  }
-}
-
 }  // namespace
 
 void TFileRun::Execute() const {
@@ -41,8 +26,8 @@ void TFileRun::Execute() const {
   if (FileName.isEmpty()) RaiseSystemError(ENOENT);
 
   if (named.exists()) {
-    if (IsNativeProgram(named)) {
-      StartNative(named);
+    if (platform::IsProgramFile(named)) {
+      platform::StartProgram(named);
       return;
     }
     if (named.isFile()) {
@@ -55,8 +40,8 @@ void TFileRun::Execute() const {
   // The platform's own name of a program named as on Windows ("dorimen.exe" on Linux is "dorimen").
   if (const QString nativeName = platform::NativeProgramName(FileName); nativeName != FileName) {
     const QFileInfo native(here.filePath(nativeName));
-    if (IsNativeProgram(native)) {
-      StartNative(native);
+    if (platform::IsProgramFile(native)) {
+      platform::StartProgram(native);
       return;
     }
   }

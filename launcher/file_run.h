@@ -11,10 +11,11 @@ class TFileRun {
   QString FileName;
 
   // Resolution, in order:
-  //  1. the name as given in the working folder: a native program is started;
+  //  1. the name as given in the working folder: a program is started;
   //     any other file is handed to the desktop's default opener;
-  //  2. when that is absent and the name ends in ".exe", the native program of
-  //     the same name without ".exe" in the same folder (our own programs).
+  //  2. when that is absent, the platform's own program that the name stands for
+  //     in the same folder (platform::NativeProgramName: "<name>.exe" is
+  //     "<name>" on Linux, the page "<name>.html" on the web).
   // No shell is involved, so a name can never run as a command line.
   // Raises hororo::Error with the operating system's message when nothing can be started.
   void Execute() const;

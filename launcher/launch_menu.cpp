@@ -56,7 +56,9 @@ constexpr std::array<RowPlace, 11> kRowPlaces = {{
 std::array<int, 10> RowsDownTheScreen() {
   std::array<int, 10> rows{};
   std::iota(rows.begin(), rows.end(), 1);
-  std::ranges::sort(rows, {}, [](int n) { return std::pair(kRowPlaces[n].x, kRowPlaces[n].y); });
+  // std::sort rather than std::ranges::sort, which emscripten's C++ library lacks.
+  const auto place = [](int n) { return std::pair(kRowPlaces[n].x, kRowPlaces[n].y); };
+  std::sort(rows.begin(), rows.end(), [&](int a, int b) { return place(a) < place(b); });
   return rows;
 }
 }  // namespace

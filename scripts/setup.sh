@@ -14,6 +14,8 @@
 #   test      and what the tests check with: make test, make fuzz
 #   bench     and what the benchmarks measure with: make bench, make bench-sound
 #   windows   and the Windows build and its tests under Wine: make windows, make test-windows
+#   web       and the browser build: make web, make run-web
+#   test-web  and its tests in headless Chromium: make test-web
 set -euo pipefail
 
 # Building and running. Sound goes to the desktop's sound server (PulseAudio, or
@@ -61,6 +63,16 @@ windows=(
   # the installer's test reads the build's list of programs (games.json)
   jq
 )
+# The browser build (make web): Debian's emscripten (its optimiser needs Debian's acorn),
+# the Qt and chmlib sources (apt-get source needs dpkg-dev), the fonts' cutter
+# (fonttools), the precompressed files (brotli; gzip is essential) and the server
+# (python3).
+web=(emscripten node-acorn dpkg-dev python3 python3-fonttools brotli)
+# Its tests (make test-web): Debian's Chromium, driven through puppeteer-core from the
+# npm registry. A Node.js that brings its own npm (NodeSource's) stands for Debian's npm,
+# which could not be installed beside it.
+test_web=(chromium)
+command -v npm >/dev/null 2>&1 || test_web+=(npm)
 # What the needs above can go without where apt cannot install it beside what the
 # machine has, and what is skipped then. The private sound server (pulseaudio) cannot
 # stand beside PipeWire's PulseAudio service (pipewire-audio, the sound server of
@@ -79,8 +91,10 @@ for need in "$@"; do
     test) packages+=("${test[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    test-web) packages+=("${web[@]}" "${test_web[@]}") ;;
     *)
-      echo "usage: $0 [build|package|test|bench|windows]..." >&2
+      echo "usage: $0 [build|package|test|bench|windows|web|test-web]..." >&2
       exit 2
       ;;
   esac

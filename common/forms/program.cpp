@@ -13,6 +13,7 @@
 #include "common/forms/message_box.h"
 #include "common/forms/translations.h"
 #include "common/platform/fonts.h"
+#include "common/platform/platform.h"
 
 namespace hororo {
 
@@ -98,6 +99,7 @@ QWidget* Application::MainForm() { return MainFormStore(); }
 
 int RunMainForm(QWidget& mainForm) {
   Application::SetMainForm(&mainForm);
+  platform::MainWindowShowing(AppTitle(), mainForm.size());
   mainForm.show();
   const int result = QApplication::exec();
   Application::SetMainForm(nullptr);

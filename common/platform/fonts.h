@@ -1,8 +1,9 @@
 #pragma once
 // The faces the windows name ("ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝") where the
 // machine lacks them. Linux has the IPA fonts installed with the pack (fontconfig finds
-// them). On Windows the faces are used where they exist (Japanese Windows); elsewhere
-// (a Windows without Japanese fonts, Wine) the IPA fonts in the programs' folder
+// them). On Windows and on the web (fonts_bundled.cpp) the faces are used where they
+// exist (Japanese Windows); elsewhere (a Windows without Japanese fonts, Wine, every
+// browser: a page sees no fonts of the machine) the IPA fonts in the programs' folder
 // "fonts" are registered for this program alone, so no text is drawn as empty boxes.
 // The substitutions that map the names onto the IPA faces are RegisterFontSubstitutes'
 // (common/forms/program.h). Needs a QGuiApplication; idempotent.

@@ -1,8 +1,6 @@
 #include "common/sound/media_player.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMetaObject>
 #include <QWidget>
 #include <QtDebug>
@@ -10,16 +8,13 @@
 
 #include "common/core/error.h"
 #include "common/forms/forms.h"
+#include "common/sound/output/audio_module.h"
 #include "common/sound/silent_output.h"
 #include "common/sound/wave_file.h"
 
 namespace hororo {
 
 namespace {
-// The sound-system module: the sound client library is loaded with it once a window
-// is up, so a program pays nothing for it before then.
-constexpr char kAudioModuleName[] = "hororo_audio";
-
 bool HostReadWaveFormat(const QString& path, const QString& name, WaveFormat& format, QString& error) {
   try {
     format = ReadWaveFormat(path, name);
@@ -36,13 +31,10 @@ const AudioModuleHost kModuleHost{&HostReadWaveFormat, &HostReportSilentSound};
 }  // namespace
 
 std::unique_ptr<AudioOutput> MakeModuleAudioOutput(const QString& modulePath) {
-  QString path = modulePath;
-  if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kAudioModuleName);
-  QLibrary module(path);
-  using Factory = AudioOutput* (*)(const AudioModuleHost*);
-  const auto make = reinterpret_cast<Factory>(module.resolve("HororoMakeAudioOutput"));
+  QString error;
+  const AudioModuleMaker make = FindAudioModule(modulePath, error);
   if (!make) {
-    ReportSilentSound(QStringLiteral("the sound output module is not loaded: %1").arg(module.errorString()));
+    ReportSilentSound(QStringLiteral("the sound output module is not loaded: %1").arg(error));
     return nullptr;
   }
   return std::unique_ptr<AudioOutput>(make(&kModuleHost));
@@ -72,7 +64,7 @@ AudioOutput& MediaPlayer::Output() {
     output_ = factory_ ? factory_() : MakeModuleAudioOutput();
     if (!output_) {
       ReportSilentSound(QStringLiteral("the sound output cannot be made"));
-      output_ = std::make_unique<SilentOutput>();
+      output_ = MakeSilentOutput();
     }
     output_->onEnd = [this] { OnEnd(); };
     output_->onFailure = [this](const QString& message) { OnFailure(message); };

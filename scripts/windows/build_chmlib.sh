@@ -22,7 +22,7 @@ fi
 work=$cache/chmlib-windows-build-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix/include" "$prefix/lib" "$prefix/bin"
-"$here/fetch_source.sh" chmlib "$work" >&2
+"$root/scripts/fetch_source.sh" chmlib "$work" >&2
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'chmlib-*' | head -1)
 patch -d "$src" -p1 --quiet <"$patch"
 # The two sources straight through the cross compiler: the library's autotools set-up

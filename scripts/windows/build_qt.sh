@@ -31,7 +31,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work"
 echo "Building Qt for Windows into $prefix (log: $log); this takes a while the first time" >&2
 build() {
-  "$here/fetch_source.sh" qt6-base "$work/src"
+  "$root/scripts/fetch_source.sh" qt6-base "$work/src"
   src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
   # Only what the pack uses: the GUI and widget modules, the test library, two platform
   # plugins (the Windows desktop, and offscreen for headless tests), the picture formats of

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fetches and unpacks a Debian source package (the Qt and chmlib that the Windows build
-# compiles) into a folder, through apt's own archive and keys but with a private sources
+# Fetches and unpacks a Debian source package (the Qt and chmlib that the Windows and web
+# builds compile) into a folder, through apt's own archive and keys but with a private sources
 # list and lists folder: the system's apt set-up is never changed.
 #
-#   scripts/windows/fetch_source.sh <source package> <folder>
+#   scripts/fetch_source.sh <source package> <folder>
 #
 # The deb-src entries are made from the system's own deb entries (deb822 .sources files
 # and one-line .list files alike), so the source comes from the archive apt already uses.

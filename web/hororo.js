@@ -1,0 +1,98 @@
+// The script of every page of the site: loads the data package and the module (the
+// same for all pages, so the browser fetches them once) and runs the program the page
+// names, on the canvas Qt makes inside the page's #screen.
+//
+// window.hororo tells what the page is doing, for the tests and anyone looking:
+//   program  the program the page runs ("kobaru")
+//   state    "loading", then "running" once the module runs the program, "shown" once
+//            the program's main window is up, "failed" when the module could not run
+//   window   the main window's client size {width, height} once shown
+//   failure  what went wrong, when failed
+(function () {
+  "use strict";
+  const script = document.currentScript;
+  const program = script.dataset.program;
+  const page = script.dataset.page;
+  // The module's files by their built names, mapped onto the site's names.
+  const assets = JSON.parse(script.dataset.assets);
+  const screen = document.getElementById("screen");
+  const status = document.getElementById("status");
+
+  const state = { program: program, state: "loading", window: null, failure: null, module: null };
+  window.hororo = state;
+
+  function fail(what) {
+    if (state.state === "failed") return;
+    state.state = "failed";
+    state.failure = String(what);
+    status.textContent = "うごかせませんでした。ページを よみこみなおしてください。";
+    status.hidden = false;
+    console.error("hororo: " + state.failure + (what && what.stack ? "\n" + what.stack : ""));
+  }
+
+  const config = {
+    arguments: [program, page],
+    // Qt makes its canvas inside the screen element.
+    qtContainerElements: [screen],
+    qtFontDpi: 96,
+    locateFile: function (name) {
+      return assets[name] || name;
+    },
+    preRun: [
+      function (module) {
+        // Qt's texts, and the programs' own, in Japanese.
+        module.ENV.LANG = "ja_JP.UTF-8";
+        module.ENV.LC_ALL = "ja_JP.UTF-8";
+      },
+    ],
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.warn(text);
+    },
+    // Called by the program as its main window is first shown (platform_web.cpp):
+    // the screen takes the window's client size.
+    hororoFitScreen: function (width, height) {
+      screen.style.width = width + "px";
+      screen.style.height = height + "px";
+      // Qt takes the canvas's new size once the program's call has returned.
+      setTimeout(function () {
+        config.qtResizeContainerElement(screen);
+      });
+      state.window = { width: width, height: height };
+      state.state = "shown";
+      status.hidden = true;
+    },
+    onAbort: function (what) {
+      fail(what);
+    },
+    quit: function (code, error) {
+      if (code !== 0) fail(error || "exit " + code);
+    },
+  };
+  // The data package's script adds its files to the module that this object becomes.
+  window.Module = config;
+
+  function load(name) {
+    return new Promise(function (resolve, reject) {
+      const element = document.createElement("script");
+      element.src = assets[name];
+      element.onload = resolve;
+      element.onerror = function () {
+        reject(new Error("cannot load " + assets[name]));
+      };
+      document.head.appendChild(element);
+    });
+  }
+
+  Promise.all([load("data.js"), load("hororo.js")])
+    .then(function () {
+      return createQtAppInstance(config);
+    })
+    .then(function (module) {
+      state.module = module;
+      if (state.state === "loading") state.state = "running";
+    })
+    .catch(fail);
+})();

@@ -1,0 +1,208 @@
+// What the web tests share: the site served by the pack's own server (web/serve.py),
+// Debian's Chromium driven headless through the DevTools protocol (puppeteer-core, which
+// downloads no browser), and a program's page seen as a user sees it: its window, clicks
+// at the window's own coordinates (as the description gives places), its pixels and
+// screenshots.
+//
+//   const site = await startSite();            // SITE: the folder (build-web/site)
+//   const browser = await launchBrowser();
+//   const program = await openProgram(browser, site, "kobaru.html");
+//   await program.waitForWindow();              // the program's main window is up
+//   await program.clickAt(60, 40);              // a real click at window coordinates
+//   const colour = await program.pixelAt(5, 5); // [r, g, b] as drawn on the screen
+//   await program.screenshot("kobaru");          // SHOTS/kobaru.png
+//
+// Environment: SITE (required), SHOTS (where screenshots go; none taken when unset),
+// CHROMIUM (default /usr/bin/chromium).
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { PNG } from "pngjs";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const server = path.join(here, "..", "serve.py");
+
+// How long a page may take to bring up its program's window (a first visit compiles
+// the module; a slow CI machine does that slowly).
+export const WINDOW_TIMEOUT_MS = 60000;
+
+// Serves SITE on a free port of 127.0.0.1; { address, close() }.
+export async function startSite(site = process.env.SITE) {
+  if (!site) throw new Error("SITE must name the site's folder (build-web/site)");
+  const child = spawn("/usr/bin/python3", [server, site, "--port", "0", "--quiet"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const address = await new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (data) => {
+      out += data;
+      const line = out.split("\n")[0];
+      if (out.includes("\n")) resolve(line.trim());
+    });
+    child.once("exit", (code) => reject(new Error(`the site's server ended (${code}) before it listened`)));
+  });
+  return {
+    address,
+    close: () =>
+      new Promise((resolve) => {
+        if (child.exitCode !== null) return resolve();
+        child.once("exit", resolve);
+        child.kill();
+      }),
+  };
+}
+
+// Debian's Chromium, headless, in a profile of its own that is removed on close.
+export async function launchBrowser({ args = [] } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "hororo-chromium-"));
+  const flags = [
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    // Screenshots in the colours drawn, not converted for a display's profile.
+    "--force-color-profile=srgb",
+    ...args,
+  ];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    args: flags,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A program's page: `page` is the site's file ("index.html" for the launcher).
+export async function openProgram(browser, site, page, { width = 1024, height = 800 } = {}) {
+  const tab = await browser.newPage();
+  await tab.setViewport({ width, height, deviceScaleFactor: 1 });
+  const program = new ProgramPage(tab);
+  await tab.goto(site.address + page);
+  return program;
+}
+
+export class ProgramPage {
+  constructor(tab) {
+    this.tab = tab;
+    // What the page wrote to its console and the errors it raised, for failing tests to show.
+    this.console = [];
+    tab.on("console", (message) => this.console.push(`${message.type()}: ${message.text()}`));
+    tab.on("pageerror", (error) => this.console.push(`page error: ${error.message}`));
+  }
+
+  // The page's own account of itself (web/hororo.js): program, state, window, failure.
+  async state() {
+    return this.tab.evaluate(() => {
+      const { program, state, window: shown, failure } = window.hororo || {};
+      return { program, state, window: shown, failure, title: document.title, path: location.pathname };
+    });
+  }
+
+  // Waits until the page's program has shown its main window and the window is drawn;
+  // returns the page's state. Fails with what the page said when it does not come up.
+  async waitForWindow({ timeout = WINDOW_TIMEOUT_MS } = {}) {
+    try {
+      await this.tab.waitForFunction(
+        () => window.hororo && (window.hororo.state === "shown" || window.hororo.state === "failed"),
+        { timeout, polling: 50 },
+      );
+    } catch (error) {
+      throw new Error(`no window within ${timeout} ms: ${JSON.stringify(await this.state())}\n${this.log()}`);
+    }
+    const state = await this.state();
+    if (state.state !== "shown") throw new Error(`the program failed: ${state.failure}\n${this.log()}`);
+    await this.settle();
+    return this.state();
+  }
+
+  // Lets the program draw what its last events changed: two frames of the browser's,
+  // and Qt draws on the frame after an update.
+  async settle(frames = 3) {
+    for (let i = 0; i < frames; i++) await this.tab.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+
+  // Where the program's window lies on the page (the canvas Qt draws on).
+  async windowBox() {
+    const box = await this.tab.evaluate(() => {
+      const canvas = document.querySelector("#screen canvas");
+      if (!canvas) return null;
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    if (!box) throw new Error("the page has no canvas");
+    return box;
+  }
+
+  // A real click (mouse down and up from the browser's input) at window coordinates.
+  async clickAt(x, y, options = {}) {
+    const box = await this.windowBox();
+    await this.tab.mouse.click(box.x + x, box.y + y, options);
+    await this.settle();
+  }
+
+  // A click that opens another page of the site in this one's place (a program started
+  // by the launcher); returns once the new page has loaded. Its program is then this
+  // object's: waitForWindow() waits for its window.
+  async clickToOpen(x, y) {
+    const box = await this.windowBox();
+    await Promise.all([
+      this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }),
+      this.tab.mouse.click(box.x + x, box.y + y),
+    ]);
+  }
+
+  // The page as drawn, as a PNG image (pngjs), of the clip in page coordinates.
+  async image(clip) {
+    const data = await this.tab.screenshot({ type: "png", clip, captureBeyondViewport: false });
+    return PNG.sync.read(Buffer.from(data));
+  }
+
+  // The colour drawn at window coordinates, [r, g, b]; outside the window too (the page).
+  async pixelAt(x, y) {
+    const box = await this.windowBox();
+    const png = await this.image({ x: box.x + x, y: box.y + y, width: 1, height: 1 });
+    return [png.data[0], png.data[1], png.data[2]];
+  }
+
+  // The number of distinct colours drawn inside the window.
+  async windowColourCount() {
+    const box = await this.windowBox();
+    const png = await this.image(box);
+    const colours = new Set();
+    for (let i = 0; i < png.data.length; i += 4)
+      colours.add((png.data[i] << 16) | (png.data[i + 1] << 8) | png.data[i + 2]);
+    return colours.size;
+  }
+
+  // Saves the page as SHOTS/<name>.png (nothing when SHOTS is unset); the file's path.
+  async screenshot(name) {
+    const folder = process.env.SHOTS;
+    if (!folder) return null;
+    fs.mkdirSync(folder, { recursive: true });
+    const file = path.join(folder, `${name}.png`);
+    await this.tab.screenshot({ path: file });
+    return file;
+  }
+
+  log() {
+    return this.console.join("\n");
+  }
+
+  async close() {
+    await this.tab.close();
+  }
+}
