@@ -11,9 +11,9 @@ class QWidget;
 namespace hororo::platform {
 
 // Where `window`'s client area may lie, in the screen's logical pixels (those the
-// window's geometry is given in). Before the desktop has framed a window the first
-// time (an X11 window manager frames it only once it is mapped), its frame is taken
-// to be that of the last framed window of the program, or none if there was none.
+// window's geometry is given in). Until a window is on the screen and the desktop has
+// told its frame (an X11 window manager frames it only once it is mapped), its frame is
+// taken to be that of the last framed window of the program, or none if there was none.
 QRect AvailableClientArea(const QWidget& window);
 
 }  // namespace hororo::platform

@@ -22,10 +22,12 @@ QRect AvailableClientArea(const QWidget& window) {
   if (!(window.windowFlags() & Qt::FramelessWindowHint)) {
     const QWindow* handle = window.windowHandle();
     frame = handle ? handle->frameMargins() : QMargins();
-    if (frame.isNull())
-      frame = LastFrame();
-    else
+    // Once on the screen a window's frame is what the desktop says, none included (a
+    // window that fills a page); before, none said may mean not framed yet.
+    if (!frame.isNull())
       LastFrame() = frame;
+    else if (!window.testAttribute(Qt::WA_Mapped))
+      frame = LastFrame();
   }
   return screen->availableGeometry().marginsRemoved(frame);
 }
