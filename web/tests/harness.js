@@ -68,6 +68,9 @@ export async function launchBrowser({ args = [] } = {}) {
     "--disable-sync",
     // Screenshots in the colours drawn, not converted for a display's profile.
     "--force-color-profile=srgb",
+    // Sound only after the page's first tap or key, as a desktop browser has it. (Its
+    // "user-gesture-required" holds Web Audio back in cross-origin frames only.)
+    "--autoplay-policy=document-user-activation-required",
     ...args,
   ];
   // Chromium's sandbox refuses to run as root.
@@ -87,9 +90,11 @@ export async function launchBrowser({ args = [] } = {}) {
 }
 
 // A program's page: `page` is the site's file ("index.html" for the launcher).
-export async function openProgram(browser, site, page, { width = 1024, height = 800 } = {}) {
+// `initScript` runs in the page before any of its own scripts (on every page it opens).
+export async function openProgram(browser, site, page, { width = 1024, height = 800, initScript } = {}) {
   const tab = await browser.newPage();
   await tab.setViewport({ width, height, deviceScaleFactor: 1 });
+  if (initScript) await tab.evaluateOnNewDocument(initScript);
   const program = new ProgramPage(tab);
   await tab.goto(site.address + page);
   return program;
@@ -104,9 +109,25 @@ export class ProgramPage {
     tab.on("pageerror", (error) => this.console.push(`page error: ${error.message}`));
   }
 
+  // Runs a function in the page and returns its result (awaited, as JSON values). Unlike
+  // puppeteer's evaluate, which runs as if the user had just acted, the page gets no user
+  // activation from it: what the browser allows only after a tap or key (sound) stays
+  // as the page's own taps and keys leave it.
+  async evaluate(fn, ...args) {
+    this.cdp ??= await this.tab.createCDPSession();
+    const { result, exceptionDetails } = await this.cdp.send("Runtime.evaluate", {
+      expression: `(${fn})(...${JSON.stringify(args)})`,
+      returnByValue: true,
+      awaitPromise: true,
+    });
+    if (exceptionDetails)
+      throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    return result.value;
+  }
+
   // The page's own account of itself (web/hororo.js): program, state, window, failure.
   async state() {
-    return this.tab.evaluate(() => {
+    return this.evaluate(() => {
       const { program, state, window: shown, failure } = window.hororo || {};
       return { program, state, window: shown, failure, title: document.title, path: location.pathname };
     });
@@ -115,13 +136,13 @@ export class ProgramPage {
   // Waits until the page's program has shown its main window and the window is drawn;
   // returns the page's state. Fails with what the page said when it does not come up.
   async waitForWindow({ timeout = WINDOW_TIMEOUT_MS } = {}) {
-    try {
-      await this.tab.waitForFunction(
-        () => window.hororo && (window.hororo.state === "shown" || window.hororo.state === "failed"),
-        { timeout, polling: 50 },
-      );
-    } catch (error) {
-      throw new Error(`no window within ${timeout} ms: ${JSON.stringify(await this.state())}\n${this.log()}`);
+    const ready = () => window.hororo && (window.hororo.state === "shown" || window.hororo.state === "failed");
+    // A page on its way in has no context to ask for a moment: asked again.
+    const shown = () => this.evaluate(ready).catch(() => false);
+    for (const end = Date.now() + timeout; !(await shown()); ) {
+      if (Date.now() > end)
+        throw new Error(`no window within ${timeout} ms: ${JSON.stringify(await this.state())}\n${this.log()}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
     }
     const state = await this.state();
     if (state.state !== "shown") throw new Error(`the program failed: ${state.failure}\n${this.log()}`);
@@ -132,12 +153,12 @@ export class ProgramPage {
   // Lets the program draw what its last events changed: two frames of the browser's,
   // and Qt draws on the frame after an update.
   async settle(frames = 3) {
-    for (let i = 0; i < frames; i++) await this.tab.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    for (let i = 0; i < frames; i++) await this.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   }
 
   // Where the program's window lies on the page (the canvas Qt draws on).
   async windowBox() {
-    const box = await this.tab.evaluate(() => {
+    const box = await this.evaluate(() => {
       const canvas = document.querySelector("#screen canvas");
       if (!canvas) return null;
       const r = canvas.getBoundingClientRect();
