@@ -10,6 +10,7 @@
 //   await program.waitForWindow();              // the program's main window is up
 //   await program.clickAt(60, 40);              // a real click at window coordinates
 //   const colour = await program.pixelAt(5, 5); // [r, g, b] as drawn on the screen
+//   const text = await program.copyText(300, 180); // a text box's text, copied as a user does
 //   await program.screenshot("kobaru");          // SHOTS/kobaru.png
 //
 // Environment: SITE (required), SHOTS (where screenshots go; none taken when unset),
@@ -90,14 +91,34 @@ export async function launchBrowser({ args = [] } = {}) {
 }
 
 // A program's page: `page` is the site's file ("index.html" for the launcher).
-// `initScript` runs in the page before any of its own scripts (on every page it opens).
-export async function openProgram(browser, site, page, { width = 1024, height = 800, initScript } = {}) {
+// `initScripts` run in the page before any of its own scripts (on every page it opens);
+// recordClipboard is always among them.
+export async function openProgram(browser, site, page, { width = 1024, height = 800, initScripts = [] } = {}) {
   const tab = await browser.newPage();
   await tab.setViewport({ width, height, deviceScaleFactor: 1 });
-  if (initScript) await tab.evaluateOnNewDocument(initScript);
+  for (const script of [recordClipboard, ...initScripts]) await tab.evaluateOnNewDocument(script);
   const program = new ProgramPage(tab);
   await tab.goto(site.address + page);
   return program;
+}
+
+// Keeps the texts the page puts on the clipboard (window.hororoClipboard), as a user
+// who copies them would find them there.
+export function recordClipboard() {
+  window.hororoClipboard = [];
+  const clipboard = navigator.clipboard;
+  if (!clipboard) return;
+  const write = clipboard.write.bind(clipboard);
+  clipboard.write = async (items) => {
+    for (const item of items)
+      if (item.types.includes("text/plain")) window.hororoClipboard.push(await (await item.getType("text/plain")).text());
+    return write(items);
+  };
+  const writeText = clipboard.writeText.bind(clipboard);
+  clipboard.writeText = (text) => {
+    window.hororoClipboard.push(text);
+    return writeText(text);
+  };
 }
 
 export class ProgramPage {
@@ -184,6 +205,22 @@ export class ProgramPage {
       this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }),
       this.tab.mouse.click(box.x + x, box.y + y),
     ]);
+  }
+
+  // The text of the text box at window coordinates, as a user copies it: a click in it,
+  // Ctrl+A and Ctrl+C; what the program put on the clipboard.
+  async copyText(x, y) {
+    const copied = await this.evaluate(() => window.hororoClipboard.length);
+    await this.clickAt(x, y);
+    await this.tab.keyboard.down("Control");
+    await this.tab.keyboard.press("KeyA");
+    await this.tab.keyboard.press("KeyC");
+    await this.tab.keyboard.up("Control");
+    for (const end = Date.now() + 5000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 20))) {
+      const texts = await this.evaluate(() => window.hororoClipboard);
+      if (texts.length > copied) return texts[texts.length - 1];
+    }
+    throw new Error(`nothing was copied from the text box at ${x}, ${y}\n${this.log()}`);
   }
 
   // The page as drawn, as a PNG image (pngjs), of the clip in page coordinates.
