@@ -5,11 +5,14 @@
 //     for, with whether the page then had the user's activation (a tap or key);
 //   - every buffer source started and stopped: when (the page's clock, ms), from where
 //     in its buffer (seconds), the buffer's length, rate and channels, and its first
-//     samples; when its `ended` event came;
+//     samples; when its `ended` event came; `heard`, when its own output first carried
+//     sound (read as below, from an analyser of its own);
 //   - what reaches the speakers: every node connected to a context's destination is also
-//     connected to an analyser, which is read every few milliseconds; `loud` holds the
-//     times at which it carried sound (a sample above -60 dB), and the first of them;
-//   - the page's taps and keys (pointerdown, keydown), when they came.
+//     connected to an analyser, which is read every few milliseconds; `loud` holds when
+//     it first and last carried sound (a sample above -60 dB), how often, and `onsets`,
+//     each time it did after a reading without;
+//   - the page's taps and keys (pointerdown, pointerup, keydown): when they came (the
+//     event's own time stamp, on the page's clock).
 //
 //   await tab.evaluateOnNewDocument(recordAudio);
 //   const audio = await tab.evaluate(() => window.hororoAudioRecord);
@@ -20,15 +23,26 @@ export function recordAudio() {
     starts: [],
     stops: [],
     gestures: [],
-    loud: { first: null, last: null, count: 0 },
+    loud: { first: null, last: null, count: 0, onsets: [] },
   };
   window.hororoAudioRecord = record;
   const now = () => performance.now();
-  for (const type of ["pointerdown", "keydown"])
-    window.addEventListener(type, (event) => record.gestures.push({ type, time: now(), key: event.key }), true);
+  for (const type of ["pointerdown", "pointerup", "keydown"])
+    window.addEventListener(type, (event) => record.gestures.push({ type, time: event.timeStamp, key: event.key }), true);
 
   const Original = window.AudioContext;
   if (!Original) return;
+  // Reads the analyser every 5 ms and calls `loud` with each reading's time and whether
+  // it carried sound; stops when `loud` returns true.
+  function watch(analyser, loud) {
+    const samples = new Float32Array(analyser.fftSize);
+    const timer = setInterval(() => {
+      analyser.getFloatTimeDomainData(samples);
+      let peak = 0;
+      for (const s of samples) peak = Math.max(peak, Math.abs(s));
+      if (loud(now(), peak > 0.001)) clearInterval(timer);
+    }, 5);
+  }
   const analysers = new Map();
   function analyserOf(context) {
     let analyser = analysers.get(context);
@@ -36,18 +50,17 @@ export function recordAudio() {
       analyser = context.createAnalyser();
       analyser.fftSize = 256;
       analysers.set(context, analyser);
-      const samples = new Float32Array(analyser.fftSize);
-      setInterval(() => {
-        analyser.getFloatTimeDomainData(samples);
-        let peak = 0;
-        for (const s of samples) peak = Math.max(peak, Math.abs(s));
-        if (peak > 0.001) {
-          const t = now();
+      let wasLoud = false;
+      watch(analyser, (t, loud) => {
+        if (loud) {
           if (record.loud.first === null) record.loud.first = t;
+          if (!wasLoud) record.loud.onsets.push(t);
           record.loud.last = t;
           record.loud.count++;
         }
-      }, 5);
+        wasLoud = loud;
+        return false;
+      });
     }
     return analyser;
   }
@@ -69,7 +82,14 @@ export function recordAudio() {
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (target, ...rest) {
     const result = connect.call(this, target, ...rest);
-    if (target instanceof AudioDestinationNode) connect.call(this, analyserOf(target.context));
+    if (target instanceof AudioDestinationNode) {
+      connect.call(this, analyserOf(target.context));
+      if (this instanceof AudioBufferSourceNode) {
+        this.hororoAnalyser = this.context.createAnalyser();
+        this.hororoAnalyser.fftSize = 256;
+        connect.call(this, this.hororoAnalyser);
+      }
+    }
     return result;
   };
 
@@ -93,9 +113,17 @@ export function recordAudio() {
       lastChannelHead: buffer ? Array.from(buffer.getChannelData(buffer.numberOfChannels - 1).subarray(0, 32)) : null,
       ended: null,
       stopped: null,
+      heard: null,
     };
     this.hororoRecordId = id;
     record.starts.push(entry);
+    if (this.hororoAnalyser) {
+      const startedAt = now();
+      watch(this.hororoAnalyser, (t, loud) => {
+        if (loud) entry.heard = t;
+        return loud || t - startedAt > 10000;
+      });
+    }
     this.addEventListener("ended", () => {
       entry.ended = now();
     });

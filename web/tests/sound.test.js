@@ -150,7 +150,7 @@ gameTest("kobaru played to its end: the completion text and the applause, then t
   // Once the applause has played out, the music timer loads the music again.
   const again = await source(program, 2, "no music after the applause", 10000);
   const clapped = (await audio(program)).starts[1];
-  assert.ok(clapped.ended !== null && clapped.ended <= again.time, "the applause played to its end first");
+  assert.ok(clapped.stopped === null && clapped.ended !== null && clapped.ended <= again.time, "the applause played to its end first");
   assert.ok(plays(again, music) && again.offset === 0, "the music from its beginning");
 
   // The sound option: off stops the music, on goes on from where it stopped.

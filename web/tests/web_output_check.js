@@ -181,7 +181,7 @@ probeTest("before the first tap nothing sounds and plays end after their length;
   assert.equal(ended.value, "nvSuccessful");
   assert.equal(ended.position, 3000);
   const [source] = (await probe.audio()).starts;
-  assert.ok(source.ended !== null, "the source played out");
+  assert.ok(source.ended !== null && source.stopped === null, "the source played out");
   const expectedEnd = start.time + (file.seconds - start.offset) * 1000;
   assert.ok(Math.abs(ended.time - expectedEnd) < SLACK_MS, `the end came at ${ended.time}, the source's at ${expectedEnd}`);
 });
@@ -240,7 +240,8 @@ probeTest("a stop keeps the position the sound was heard up to, a play goes on f
   const stopped = await probe.call("stop");
   assert.equal((await probe.note(1)).value, "nvAborted");
   const [source] = (await probe.audio()).starts;
-  assert.ok(source.stopped !== null && source.ended === null, "the source was stopped, not played out");
+  // (A stopped source's ended event comes as well, once it has stopped.)
+  assert.ok(source.stopped !== null && source.stopped < first.time + file.seconds * 1000, "the source was stopped");
   const heard = stopped.position;
   const expected = stopped.time - first.time;
   assert.ok(Math.abs(heard - expected) < SLACK_MS, `stopped at ${heard} ms, the source had played ${expected} ms`);
