@@ -146,6 +146,7 @@ gameTest("kobaru played to its end: the completion text and the applause, then t
   assert.equal(clap.offset, 0);
   assert.ok((await audio(program)).starts[0].stopped !== null, "the applause replaces the music");
   assert.equal(await program.copyText(...KOBARU.messageLine), "おめでとう！！　かんせいです！");
+  await program.screenshot("kobaru-completed");
 
   // Once the applause has played out, the music timer loads the music again.
   const again = await source(program, 2, "no music after the applause", 10000);
@@ -185,4 +186,5 @@ gameTest("pokkeri's judgements sound: a wrong answer batu1.wav, the right one ma
   assert.ok(plays(good, right), "maru1.wav");
   assert.equal(good.offset, 0);
   assert.equal(await program.copyText(...POKKERI.messageLine), "せいかいです！！！");
+  await program.screenshot("pokkeri-right");
 });
