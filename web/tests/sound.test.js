@@ -102,33 +102,41 @@ function gameTest(name, page, body) {
   });
 }
 
-gameTest("kobaru's music waits silent for the first tap and is heard from it on, where it has got to", "kobaru.html", async (program) => {
-  // The music plays from the window's first timer tick on (within 200 ms of its
-  // creation), silent until the child's first tap.
-  await sleep(2500);
-  let record = await audio(program);
-  assert.equal(record.contexts.length, 1, "one audio context for the page");
-  assert.deepEqual(record.contexts[0].states.map((s) => s.state), ["suspended"]);
-  assert.deepEqual(record.starts, [], "nothing started before the first tap");
-  assert.equal(record.loud.first, null, "nothing reached the speakers before the first tap");
+// The three music games play their music from start-up (kobaru from its timer's first
+// tick, within 200 ms of the window; fusaro and mirubo as the window is first drawn),
+// silent until the child's first tap: here one on the page beside the window.
+const MUSIC_GAMES = [
+  { page: "kobaru.html", width: 803 },
+  { page: "fusaro.html", width: 720 },
+  { page: "mirubo.html", width: 750 },
+];
+for (const game of MUSIC_GAMES) {
+  gameTest(`${game.page}: the music waits silent for the first tap and is heard from it on, where it has got to`, game.page, async (program) => {
+    await sleep(2500);
+    let record = await audio(program);
+    assert.equal(record.contexts.length, 1, "one audio context for the page");
+    assert.deepEqual(record.contexts[0].states.map((s) => s.state), ["suspended"]);
+    assert.deepEqual(record.starts, [], "nothing started before the first tap");
+    assert.equal(record.loud.first, null, "nothing reached the speakers before the first tap");
 
-  await program.clickAt(...KOBARU.start);
-  const start = await source(program, 0, "no sound after the first tap");
-  record = await audio(program);
-  const [tap] = record.gestures;
-  assert.ok(record.resumes.some((r) => r.active && r.time >= tap.time), "resumed from inside the tap's own event");
-  assert.equal(record.contexts[0].states.at(-1).state, "running");
-  assert.ok(plays(start, await wave(program, "game3.wav")), "the music game3.wav");
-  // Its play began after the context was made (as the window was first drawn) and it
-  // has run since: it is taken up where its clock stands, less at most 200 ms.
-  const clock = (tap.time - record.contexts[0].made) / 1000;
-  assert.ok(start.offset <= clock && start.offset >= clock - 0.2 - 0.6, `taken up at ${start.offset} s, ${clock} s after the window`);
-  record = await until(program, async () => {
-    const r = await audio(program);
-    return r.loud.first !== null && r;
-  }, "nothing reached the speakers after the tap");
-  assert.ok(record.loud.first >= start.time, "sound reached the speakers only once the music had started");
-});
+    await program.clickAt(game.width + 40, 40);
+    const start = await source(program, 0, "no sound after the first tap");
+    record = await audio(program);
+    const [tap] = record.gestures;
+    assert.ok(record.resumes.some((r) => r.active && r.time >= tap.time), "resumed from inside the tap's own event");
+    assert.equal(record.contexts[0].states.at(-1).state, "running");
+    assert.ok(plays(start, await wave(program, "game3.wav")), "the music game3.wav");
+    // Its play began once the context was made (as the window was first drawn) or soon
+    // after, and it has run since: it is taken up where its clock stands, less at most
+    // 200 ms.
+    const clock = (tap.time - record.contexts[0].made) / 1000;
+    assert.ok(start.offset <= clock && start.offset >= clock - 0.2 - 0.6, `taken up at ${start.offset} s, ${clock} s after the window`);
+    const heard = await until(program, async () => (await audio(program)).starts[0].heard, "the music was not heard");
+    assert.ok(heard >= start.time);
+    record = await audio(program);
+    assert.ok(record.loud.first >= start.time, "sound reached the speakers only once the music had started");
+  });
+}
 
 gameTest("kobaru played to its end: the completion text and the applause, then the music again from its beginning", "kobaru.html", async (program) => {
   const music = await wave(program, "game3.wav");
