@@ -6,8 +6,15 @@
 //   program  the program the page runs ("kobaru")
 //   state    "loading", then "running" once the module runs the program, "shown" once
 //            the program's main window is up, "failed" when the module could not run
-//   window   the main window's client size {width, height} once shown
+//   window   the main window's client size as designed {width, height} once shown
+//   place    where the main window's client area is shown {x, y, width, height}, in CSS
+//            pixels from the screen's top left corner: its design size where that fits
+//            the page's viewport, else smaller in its proportions, in the middle
 //   failure  what went wrong, when failed
+//
+// The screen Qt draws on (its canvas, inside #screen) fills the page's viewport, and
+// follows it as it changes (a window resized, a tablet turned, the browser's bars
+// coming and going); the program fits its windows into it.
 (function () {
   "use strict";
   const script = document.currentScript;
@@ -18,7 +25,7 @@
   const screen = document.getElementById("screen");
   const status = document.getElementById("status");
 
-  const state = { program: program, state: "loading", window: null, failure: null, module: null };
+  const state = { program: program, state: "loading", window: null, place: null, failure: null, module: null };
   window.hororo = state;
 
   function fail(what) {
@@ -51,17 +58,15 @@
     printErr: function (text) {
       console.warn(text);
     },
-    // Called by the program as its main window is first shown (platform_web.cpp):
-    // the screen takes the window's client size.
-    hororoFitScreen: function (width, height) {
-      screen.style.width = width + "px";
-      screen.style.height = height + "px";
-      // Qt takes the canvas's new size once the program's call has returned.
-      setTimeout(function () {
-        config.qtResizeContainerElement(screen);
-      });
+    // Called by the program as its main window is first shown (platform_web.cpp), with
+    // its client size as designed.
+    hororoWindowShowing: function (width, height) {
       state.window = { width: width, height: height };
-      state.state = "shown";
+    },
+    // Called as the main window is placed and sized on the screen (screen_area_web.cpp).
+    hororoWindowPlace: function (x, y, width, height) {
+      state.place = { x: x, y: y, width: width, height: height };
+      if (state.state === "loading" || state.state === "running") state.state = "shown";
       status.hidden = true;
     },
     onAbort: function (what) {
@@ -73,6 +78,38 @@
   };
   // The data package's script adds its files to the module that this object becomes.
   window.Module = config;
+
+  // The screen fills the viewport, in whole device pixels: a canvas whose size in device
+  // pixels is not whole (655 CSS pixels at a ratio of 1.5) is drawn stretched by a
+  // fraction of a pixel, and everything in it blurs. What is left over (under a device
+  // pixel a side) shows the page, which is the colour Qt gives the screen.
+  function wholePixels(size, ratio) {
+    for (let css = Math.floor(size); css > Math.floor(size) - 8 && css > 0; css--)
+      if (Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6) return css;
+    return Math.floor(size);
+  }
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const viewport = document.documentElement;
+    screen.style.width = wholePixels(viewport.clientWidth, ratio) + "px";
+    screen.style.height = wholePixels(viewport.clientHeight, ratio) + "px";
+    // Qt reads the canvas's size on the same events; once it runs, it is told too.
+    if (config.qtResizeContainerElement) config.qtResizeContainerElement(screen);
+  }
+  fitScreen();
+  window.addEventListener("resize", fitScreen);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fitScreen);
+  // A window taken to a screen of another pixel ratio (or the browser's zoom).
+  (function watchRatio() {
+    if (!window.matchMedia) return;
+    const query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    const changed = function () {
+      query.removeEventListener("change", changed);
+      fitScreen();
+      watchRatio();
+    };
+    query.addEventListener("change", changed);
+  })();
 
   // Browsers let a page's sound start only with the child's first tap or key: the sound
   // output's audio context (config.hororoAudioContext, made once the window is drawn)

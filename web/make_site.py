@@ -131,9 +131,7 @@ def main():
         icon = hashed_name(icon_file, "icon-" + program["program"], ".png")
         shutil.copy(icon_file, os.path.join(site, icon))
         text = template
-        width, height = program["client_size"]
         for key, value in (("TITLE", program["title"]), ("PROGRAM", program["program"]), ("PAGE", page),
-                           ("WIDTH", str(width)), ("HEIGHT", str(height)),
                            ("LOADER", loader), ("STYLE", style), ("ICON", icon), ("ASSETS", json.dumps(assets, sort_keys=True))):
             text = text.replace("@" + key + "@", html.escape(value, quote=True))
         with open(os.path.join(site, page), "w", encoding="utf-8") as f:

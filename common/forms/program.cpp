@@ -14,6 +14,7 @@
 #include "common/forms/translations.h"
 #include "common/platform/fonts.h"
 #include "common/platform/platform.h"
+#include "common/platform/screen_area.h"
 
 namespace hororo {
 
@@ -100,7 +101,7 @@ QWidget* Application::MainForm() { return MainFormStore(); }
 int RunMainForm(QWidget& mainForm) {
   Application::SetMainForm(&mainForm);
   platform::MainWindowShowing(AppTitle(), mainForm.size());
-  mainForm.show();
+  platform::ShowMainWindow(mainForm);
   const int result = QApplication::exec();
   Application::SetMainForm(nullptr);
   return result;

@@ -1,35 +1,12 @@
-#include <QMargins>
-#include <QScreen>
+// The main window on a desktop (Linux and Windows alike): a window as any other.
 #include <QWidget>
-#include <QWindow>
 
 #include "common/platform/screen_area.h"
 
 namespace hororo::platform {
 
-namespace {
-// The desktop frames every ordinary window alike.
-QMargins& LastFrame() {
-  static QMargins frame;
-  return frame;
-}
-}  // namespace
+void ShowMainWindow(QWidget& window) { window.show(); }
 
-QRect AvailableClientArea(const QWidget& window) {
-  const QScreen* screen = window.screen();
-  if (!screen) return {};
-  QMargins frame;
-  if (!(window.windowFlags() & Qt::FramelessWindowHint)) {
-    const QWindow* handle = window.windowHandle();
-    frame = handle ? handle->frameMargins() : QMargins();
-    // Once on the screen a window's frame is what the desktop says, none included (a
-    // window that fills a page); before, none said may mean not framed yet.
-    if (!frame.isNull())
-      LastFrame() = frame;
-    else if (!window.testAttribute(Qt::WA_Mapped))
-      frame = LastFrame();
-  }
-  return screen->availableGeometry().marginsRemoved(frame);
-}
+bool CentredInArea(const QWidget&) { return false; }
 
 }  // namespace hororo::platform

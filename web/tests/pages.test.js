@@ -1,7 +1,10 @@
 // Every page of the site brings up its program's main window, drawn: the page is the
 // program the launcher names, its tab carries the program's application title (the
 // taskbar's label on the desktop), the window has its client size, and its colours
-// stand where the windows' descriptions put them.
+// stand where the windows' descriptions put them. On every screen a child's device
+// gives it (a Chromebook's browser, a tablet either way up, a phone, at their pixel
+// ratios) the window is shown whole, in the middle, in its proportions, sharp, and it
+// follows the screen as it changes.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -13,15 +16,19 @@ const FACE = [240, 240, 240];
 const TEAL = [0, 128, 128];
 const OLIVE = [128, 128, 0];
 const WHITE = [255, 255, 255];
-// The page around a window.
-const PAGE = [200, 200, 200];
+// The screen round the windows: the grey Qt's web port clears it to (and the page's own
+// beside it).
+const PAGE = [51, 51, 51];
 
 // Each program: its page, application title, client size, and places (window
 // coordinates) where the window's description puts a known colour: the window's face
 // where its controls leave it free, and each side of an edge of a control (a text
-// box's white just inside its far corner, the colour around it just outside), so that
-// a window drawn at another scale or place fails. A text box is white (the desktop's
-// window colour) inside.
+// box's white just inside its far corner, the colour around it just outside, 8 pixels
+// from the edge so that a window shown at half its size still has them on their sides),
+// so that a window drawn at another scale or place fails. A text box is white (the desktop's
+// window colour) inside. `margin` is a place in the window's own colour from which
+// that colour reaches the window's left edge (along its row) and its top edge (up its
+// column).
 const PROGRAMS = [
   // Left of Panel1 (25, 4); Button1 (25, 439; 305 × 65), whose face is lighter than the
   // window's, and the window just right of it.
@@ -30,11 +37,21 @@ const PROGRAMS = [
     program: "haguni",
     title: "ホロロ起動メニュー",
     size: [646, 517],
-    colours: [[10, 10, FACE], [334, 445, FACE]],
+    margin: [10, 10, FACE],
+    colours: [[10, 10, FACE], [338, 445, FACE]],
     notColours: [[320, 445, FACE]],
   },
-  // Right of the problem dialog (480 wide), which opens over the card table at start.
-  { page: "zunaku.html", program: "zunaku", title: "ずなくり", size: [690, 484], colours: [[600, 300, FACE]] },
+  // Right of the problem dialog (480 wide), which opens over the card table at start,
+  // and once the cards are dealt, right of the sixth row and above the seventh (Image22
+  // at 552, 304).
+  {
+    page: "zunaku.html",
+    program: "zunaku",
+    title: "ずなくり",
+    size: [690, 484],
+    margin: [8, 8, FACE],
+    colours: [[600, 296, FACE]],
+  },
   // Between the message line Edit13 (8, 8; 681 × 27) and the panels (from y 61); inside
   // Panel2 (496, 61) below its radio groups (to y 318) and above its buttons (from y 339).
   {
@@ -42,24 +59,29 @@ const PROGRAMS = [
     program: "pokkeri",
     title: "ポッケリ",
     size: [714, 760],
-    colours: [[300, 48, TEAL], [596, 329, OLIVE], [685, 31, WHITE], [693, 20, TEAL]],
+    margin: [4, 4, TEAL],
+    colours: [[300, 48, TEAL], [596, 329, OLIVE], [681, 27, WHITE], [697, 20, TEAL]],
   },
   // The window's face; Shape1 (16, 8; 697 × 230) below the markers; Panel1 (16, 298;
-  // 113 × 113) round its picture; the message line Edit1 (32, 254; 577 × 27).
+  // 113 × 113) round its picture; the message line Edit1 (32, 254; 577 × 27), and the
+  // face above it.
   {
     page: "dorimen.html",
     program: "dorimen",
     title: "ﾄﾞﾘﾒﾝ",
     size: [735, 513],
-    colours: [[5, 5, FACE], [30, 225, WHITE], [20, 302, OLIVE], [125, 407, OLIVE], [605, 277, WHITE], [612, 267, FACE]],
+    margin: [5, 5, FACE],
+    colours: [[5, 5, FACE], [30, 225, WHITE], [24, 306, OLIVE], [121, 403, OLIVE], [601, 273, WHITE], [601, 246, FACE]],
   },
-  // The message line Edit1 at 29, 168 (569 × 27) on Panel1 (24, 8).
+  // The message line Edit1 at 29, 168 (569 × 27) on Panel1 (24, 8), and the panel left of
+  // Button21 (616, 136).
   {
     page: "kobaru.html",
     program: "kobaru",
     title: "コバル",
     size: [803, 312],
-    colours: [[795, 305, FACE], [618, 199, WHITE], [625, 190, FACE]],
+    margin: [10, 4, FACE],
+    colours: [[795, 305, FACE], [614, 195, WHITE], [630, 190, FACE]],
   },
   // The message line Edit1 at 24, 208 (636 × 29) on Panel1 (8, −4).
   {
@@ -67,7 +89,8 @@ const PROGRAMS = [
     program: "fusaro",
     title: "フサロ",
     size: [720, 533],
-    colours: [[715, 525, FACE], [664, 229, WHITE], [671, 218, FACE]],
+    margin: [4, 20, FACE],
+    colours: [[715, 525, FACE], [660, 225, WHITE], [676, 218, FACE]],
   },
   // The message line Edit2 at 152, 21 (378 × 27) on Panel1 (24, 24).
   {
@@ -75,7 +98,8 @@ const PROGRAMS = [
     program: "mirubo",
     title: "ミルボ",
     size: [750, 760],
-    colours: [[5, 5, FACE], [550, 68, WHITE], [557, 58, FACE]],
+    margin: [5, 5, FACE],
+    colours: [[5, 5, FACE], [546, 64, WHITE], [562, 58, FACE]],
   },
 ];
 
@@ -100,8 +124,11 @@ for (const expected of PROGRAMS) {
       assert.equal(state.title, expected.title);
       const [width, height] = expected.size;
       assert.deepEqual(state.window, { width, height });
+      // The page's screen (1024 × 800) holds every window at its client size: the window
+      // is shown at it exactly, in the middle of the page.
       const box = await program.windowBox();
-      assert.deepEqual([box.width, box.height], [width, height], "the canvas has the window's client size");
+      assert.deepEqual([box.width, box.height], [width, height], "the window at its client size");
+      assert.ok(Math.abs(box.x - (1024 - width) / 2) <= 1 && Math.abs(box.y - (800 - height) / 2) <= 1, "in the middle");
 
       // Drawn: far more than a blank canvas's one colour, the window's colours where the
       // description puts them, and the page just outside the window's corner.
@@ -117,6 +144,116 @@ for (const expected of PROGRAMS) {
       throw error;
     } finally {
       await program.close();
+    }
+  });
+}
+
+// The screens: a Chromebook's 1366 × 768 less the browser's bars, an iPad either way up,
+// a small phone; at pixel ratios 1, 1.5 and 2. Each page opens on one of them (a
+// different one at each ratio) and is then given each of the others while it is up, and
+// its first one again.
+const SCREENS = [
+  [1366, 655],
+  [1024, 768],
+  [768, 1024],
+  [375, 667],
+];
+const RATIOS = [
+  { ratio: 1, first: 0 },
+  { ratio: 1.5, first: 3 },
+  { ratio: 2, first: 2 },
+];
+
+// The window's client size on a screen: its client size where that fits, else the
+// largest size in its proportions that does.
+function fittedSize([width, height], [screenWidth, screenHeight]) {
+  const scale = Math.min(1, screenWidth / width, screenHeight / height);
+  return [Math.round(width * scale), Math.round(height * scale)];
+}
+
+// The page as drawn, in device pixels: colour(x, y) of a pixel.
+async function drawn(program) {
+  const png = await program.image(undefined);
+  return {
+    width: png.width,
+    height: png.height,
+    colour: (x, y) => {
+      const i = (y * png.width + x) * 4;
+      return [png.data[i], png.data[i + 1], png.data[i + 2]];
+    },
+  };
+}
+
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+// The window whole on the screen `viewport` at pixel ratio `ratio`, from what is drawn:
+// where the window begins and ends along the row and the column through its margin
+// (the first and last pixels that are not the screen's grey), its size, its place in
+// the middle, its first pixel at each edge in the window's own colour (no edge blurred
+// across two device pixels), and the described colours where the controls are.
+async function expectWhole(program, expected, viewport, ratio) {
+  const where = `${expected.program} on ${viewport.join(" × ")} at ${ratio}`;
+  const [width, height] = fittedSize(expected.size, viewport);
+  const state = await program.state();
+  assert.deepEqual(state.window, { width: expected.size[0], height: expected.size[1] }, where);
+  const box = await program.windowBox();
+  // Within a pixel of the fitted size (the screen is the viewport in whole device
+  // pixels), and of the middle (its corner on a whole device pixel).
+  assert.ok(Math.abs(box.width - width) <= 1 && Math.abs(box.height - height) <= 1, `${where}: ${box.width} × ${box.height}, not ${width} × ${height}`);
+  assert.ok(Math.abs(box.x - (viewport[0] - width) / 2) <= 2, `${where}: left ${box.x}`);
+  assert.ok(Math.abs(box.y - (viewport[1] - height) / 2) <= 2, `${where}: top ${box.y}`);
+
+  const page = await drawn(program);
+  assert.deepEqual([page.width, page.height], [Math.round(viewport[0] * ratio), Math.round(viewport[1] * ratio)], where);
+  const [mx, my, colour] = expected.margin;
+  const margin = await program.pagePoint(mx, my);
+  const row = Math.floor(margin.y * ratio);
+  const column = Math.floor(margin.x * ratio);
+  const across = [...Array(page.width).keys()].filter((x) => !same(page.colour(x, row), PAGE));
+  const down = [...Array(page.height).keys()].filter((y) => !same(page.colour(column, y), PAGE));
+  const device = (css) => css * ratio;
+  // The drawn window's edges, within two device pixels of where the screen puts them.
+  const edges = [across[0], across.at(-1) + 1, down[0], down.at(-1) + 1];
+  const wanted = [(viewport[0] - width) / 2, (viewport[0] + width) / 2, (viewport[1] - height) / 2, (viewport[1] + height) / 2];
+  for (const [i, name] of ["left", "right", "top", "bottom"].entries())
+    assert.ok(Math.abs(edges[i] - device(wanted[i])) <= 2 + 2 * ratio, `${where}: the ${name} edge drawn at ${edges[i]}, not ${device(wanted[i])}`);
+  assert.deepEqual(page.colour(across[0], row), colour, `${where}: the left edge's pixel`);
+  assert.deepEqual(page.colour(column, down[0]), colour, `${where}: the top edge's pixel`);
+
+  for (const [x, y, c] of expected.colours) {
+    const at = await program.pagePoint(x, y);
+    assert.deepEqual(page.colour(Math.floor(at.x * ratio), Math.floor(at.y * ratio)), c, `${where}: colour at ${x}, ${y}`);
+  }
+}
+
+for (const expected of PROGRAMS) {
+  test(`${expected.page}: ${expected.program}'s window whole on every screen, and following it`, async () => {
+    for (const { ratio, first } of RATIOS) {
+      const order = [...SCREENS.slice(first), ...SCREENS.slice(0, first), SCREENS[first]];
+      const [width, height] = order[0];
+      const program = await openProgram(browser, site, expected.page, { width, height, deviceScaleFactor: ratio });
+      try {
+        await program.waitForWindow();
+        // zunaku opens its problem dialog over the card table at the start; it is
+        // closed as a child would (a problem accepted: Tab to これにきめます, Space), and
+        // the card table deals.
+        if (expected.program === "zunaku") {
+          await program.tab.keyboard.press("Tab");
+          await program.tab.keyboard.press("Space");
+          await new Promise((resolve) => setTimeout(resolve, 300));
+          await program.settle();
+        }
+        for (const [i, viewport] of order.entries()) {
+          if (i > 0) await program.setScreen({ width: viewport[0], height: viewport[1] });
+          await expectWhole(program, expected, viewport, ratio);
+          if (i < SCREENS.length) await program.screenshot(`${expected.program}-${viewport.join("x")}@${ratio}`);
+        }
+      } catch (error) {
+        error.message += `\n${program.log()}`;
+        throw error;
+      } finally {
+        await program.close();
+      }
     }
   });
 }
