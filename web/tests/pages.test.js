@@ -149,9 +149,9 @@ for (const expected of PROGRAMS) {
 }
 
 // The screens: a Chromebook's 1366 × 768 less the browser's bars, an iPad either way up,
-// a small phone; at pixel ratios 1, 1.5 and 2. Each page opens on one of them (a
-// different one at each ratio) and is then given each of the others while it is up, and
-// its first one again.
+// a small phone; at the pixel ratios of school devices and of desktops at 125 %, 150 %
+// and 200 %. Each page opens on one of them (a different one at each ratio) and is then
+// given each of the others while it is up, and its first one again.
 const SCREENS = [
   [1366, 655],
   [1024, 768],
@@ -160,8 +160,10 @@ const SCREENS = [
 ];
 const RATIOS = [
   { ratio: 1, first: 0 },
+  { ratio: 1.25, first: 1 },
   { ratio: 1.5, first: 3 },
   { ratio: 2, first: 2 },
+  { ratio: 3, first: 3 },
 ];
 
 // The window's client size on a screen: its client size where that fits, else the
@@ -197,11 +199,13 @@ async function expectWhole(program, expected, viewport, ratio) {
   const state = await program.state();
   assert.deepEqual(state.window, { width: expected.size[0], height: expected.size[1] }, where);
   const box = await program.windowBox();
-  // Within a pixel of the fitted size (the screen is the viewport in whole device
-  // pixels), and of the middle (its corner on a whole device pixel).
-  assert.ok(Math.abs(box.width - width) <= 1 && Math.abs(box.height - height) <= 1, `${where}: ${box.width} × ${box.height}, not ${width} × ${height}`);
-  assert.ok(Math.abs(box.x - (viewport[0] - width) / 2) <= 2, `${where}: left ${box.x}`);
-  assert.ok(Math.abs(box.y - (viewport[1] - height) / 2) <= 2, `${where}: top ${box.y}`);
+  // The fitted size to the pixel, or up to 4 pixels less (the screen is the viewport in
+  // whole device pixels: at 1.25 a CSS pixel in four has none of its own), and the
+  // middle within 4 pixels (the window's corner on a whole device pixel).
+  const near = (shown, wanted) => shown >= wanted - 4 && shown <= wanted + 1;
+  assert.ok(near(box.width, width) && near(box.height, height), `${where}: ${box.width} × ${box.height}, not ${width} × ${height}`);
+  assert.ok(Math.abs(box.x - (viewport[0] - width) / 2) <= 4, `${where}: left ${box.x}`);
+  assert.ok(Math.abs(box.y - (viewport[1] - height) / 2) <= 4, `${where}: top ${box.y}`);
 
   const page = await drawn(program);
   assert.deepEqual([page.width, page.height], [Math.round(viewport[0] * ratio), Math.round(viewport[1] * ratio)], where);
@@ -212,11 +216,12 @@ async function expectWhole(program, expected, viewport, ratio) {
   const across = [...Array(page.width).keys()].filter((x) => !same(page.colour(x, row), PAGE));
   const down = [...Array(page.height).keys()].filter((y) => !same(page.colour(column, y), PAGE));
   const device = (css) => css * ratio;
-  // The drawn window's edges, within two device pixels of where the screen puts them.
+  // The drawn window's edges where the screen puts them, within those 4 pixels and the
+  // window's own 4 less (7 pixels).
   const edges = [across[0], across.at(-1) + 1, down[0], down.at(-1) + 1];
   const wanted = [(viewport[0] - width) / 2, (viewport[0] + width) / 2, (viewport[1] - height) / 2, (viewport[1] + height) / 2];
   for (const [i, name] of ["left", "right", "top", "bottom"].entries())
-    assert.ok(Math.abs(edges[i] - device(wanted[i])) <= 2 + 2 * ratio, `${where}: the ${name} edge drawn at ${edges[i]}, not ${device(wanted[i])}`);
+    assert.ok(Math.abs(edges[i] - device(wanted[i])) <= 1 + 7 * ratio, `${where}: the ${name} edge drawn at ${edges[i]}, not ${device(wanted[i])}`);
   assert.deepEqual(page.colour(across[0], row), colour, `${where}: the left edge's pixel`);
   assert.deepEqual(page.colour(column, down[0]), colour, `${where}: the top edge's pixel`);
 
