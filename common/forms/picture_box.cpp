@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,6 +45,8 @@ void PictureBox::SetPicture(const QPixmap& picture) {
   fileName_.clear();
   update();
 }
+
+bool PictureBox::TakesClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::clicked)); }
 
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
