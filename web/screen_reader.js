@@ -215,27 +215,37 @@ Module["hororoMirror"] = (function () {
   function apply(update) {
     const began = performance.now();
     if (!root) start();
-    const hadFocus = root.contains(document.activeElement);
+    const focused = document.activeElement;
+    const hadFocus = focused !== root && root.contains(focused);
     for (const id of update.removed) {
       const element = elements.get(id);
       if (element) element.remove();
       elements.delete(id);
     }
     for (const node of update.nodes) show(elements.get(node.id) || make(node), node);
+    // Only the elements out of their place move: an element that moves loses the focus.
     for (const [parentId, children] of update.orders) {
       const parent = parentId === 0 ? root : elements.get(parentId);
       if (!parent) continue;
+      let next = parent.firstElementChild;
       for (const id of children) {
         const child = elements.get(id);
-        if (child) parent.appendChild(child);
+        if (!child) continue;
+        if (child === next) next = next.nextElementSibling;
+        else parent.insertBefore(child, next);
       }
     }
     if (update.focus !== undefined) focus(update.focus);
-    // The focus went with an element that is gone: the canvas takes the keys again.
-    if (hadFocus && !root.contains(document.activeElement) && canvas) {
+    // The element with the focus moved or went: it takes the focus again, or the
+    // canvas does (so keys still reach the program).
+    if (hadFocus && !root.contains(document.activeElement)) {
       focusing = true;
-      canvas.focus({ preventScroll: true });
-      focusing = false;
+      try {
+        if (focused.isConnected) focused.focus({ preventScroll: true });
+        else if (canvas) canvas.focus({ preventScroll: true });
+      } finally {
+        focusing = false;
+      }
     }
     const pageMs = performance.now() - began;
     stats.updates += 1;
