@@ -75,6 +75,8 @@ Module["hororoMirror"] = (function () {
     root.addEventListener("keydown", onKey);
     root.addEventListener("keyup", onKey);
     root.addEventListener("input", onInput);
+    root.addEventListener("compositionstart", onInput);
+    root.addEventListener("compositionend", onInput);
     // A reader's press arrives as a click; what comes before it is not for the canvas.
     for (const type of ["pointerdown", "pointerup", "mousedown", "mouseup", "dblclick", "contextmenu"])
       root.addEventListener(type, function (event) {
@@ -93,6 +95,8 @@ Module["hororoMirror"] = (function () {
     event.preventDefault();
     readerHere();
     if (element.dataset.pressable === "1") Module["hororoMirrorPress"](Number(element.dataset.node));
+    // A click on a text box puts the focus there, as on the canvas.
+    else if (element.hasAttribute("tabindex") && document.activeElement !== element) element.focus();
   }
 
   function onFocus(event) {
@@ -129,9 +133,17 @@ Module["hororoMirror"] = (function () {
     event.stopPropagation();
   }
 
+  // What an input method composes reaches the program once it is committed; meanwhile
+  // the element keeps it, whatever the program's box shows.
   function onInput(event) {
     const element = nodeOf(event.target);
     if (!element || element.dataset.editable !== "1") return;
+    if (event.type === "compositionstart") {
+      element.dataset.composing = "1";
+      return;
+    }
+    if (event.type === "compositionend") delete element.dataset.composing;
+    else if (event.isComposing || element.dataset.composing) return;
     Module["hororoMirrorEdit"](Number(element.dataset.node), element.value);
   }
 
@@ -181,7 +193,7 @@ Module["hororoMirror"] = (function () {
       element.readOnly = node.readOnly;
       element.disabled = node.disabled;
       element.dataset.editable = !node.readOnly && !node.disabled ? "1" : "0";
-      if (element.value !== node.value) element.value = node.value;
+      if (element.value !== node.value && !element.dataset.composing) element.value = node.value;
     } else if (node.role === "alertdialog") {
       // The box's message, which a reader reads as the box opens.
       attribute(element, "aria-description", node.value);
