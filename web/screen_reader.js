@@ -58,6 +58,8 @@ Module["hororoMirror"] = (function () {
       "background:transparent;color:transparent;caret-color:transparent;outline:none;overflow:hidden;" +
       "font-size:1px;line-height:1;white-space:nowrap;pointer-events:none;resize:none}" +
       ".hororo-mirror [data-node]::selection{background:transparent}" +
+      // A smaller text box makes iOS zoom into the page when it takes the focus.
+      ".hororo-mirror input[data-node],.hororo-mirror textarea[data-node]{font-size:16px}" +
       ".hororo-mirror.reader [data-node]:not([data-container]){pointer-events:auto}";
     document.head.appendChild(sheet);
   }
@@ -155,6 +157,8 @@ Module["hororoMirror"] = (function () {
       element = document.createElement(node.multiLine ? "textarea" : "input");
       if (!node.multiLine) element.type = "text";
       element.autocomplete = "off";
+      element.setAttribute("autocapitalize", "off");
+      element.setAttribute("autocorrect", "off");
       element.spellcheck = false;
       // The games bring their own keypads: no keyboard of the device's over them.
       element.inputMode = "none";
