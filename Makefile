@@ -14,7 +14,7 @@ CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
         bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web \
-        bench-screen-reader
+        bench-screen-reader bench-web-sound
 
 all: build
 
@@ -131,6 +131,12 @@ test-web: web setup-test-web
 bench-screen-reader: web setup-test-web
 	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
 	SITE=$(WEB_BUILD)/site node bench/web_screen_reader.mjs
+
+# How soon a tap's sound starts in the browser (headless Chromium, the site's Web Audio
+# recorded from outside).
+bench-web-sound: web setup-test-web
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	SITE=$(WEB_BUILD)/site node bench/web_sound.js
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long $(WIN_BUILD) $(WEB_BUILD)
