@@ -188,20 +188,26 @@ export class ProgramPage {
 
   // Where the program's main window lies on the page, in CSS pixels: its client area's
   // place and size as shown (web/hororo.js: the screen Qt draws on is the page's canvas,
-  // and the window's place on it), and its scale across and down from its designed size.
+  // and the window's place on it, in Qt's pixels, which are the canvas's CSS pixels
+  // unless the page shows the canvas at another size than Qt drew it for), and its scale
+  // across and down from its designed size.
   async windowBox() {
     const box = await this.evaluate(() => {
       const canvas = document.querySelector("#screen canvas");
       const { window: design, place } = window.hororo || {};
       if (!canvas || !design || !place) return null;
       const r = canvas.getBoundingClientRect();
+      // The canvas's CSS pixels to a pixel of Qt's screen (its drawing is the screen's
+      // size times the pixel ratio).
+      const across = r.width / (canvas.width / window.devicePixelRatio);
+      const down = r.height / (canvas.height / window.devicePixelRatio);
       return {
-        x: r.left + place.x,
-        y: r.top + place.y,
-        width: place.width,
-        height: place.height,
-        scaleX: place.width / design.width,
-        scaleY: place.height / design.height,
+        x: r.left + place.x * across,
+        y: r.top + place.y * down,
+        width: place.width * across,
+        height: place.height * down,
+        scaleX: (place.width * across) / design.width,
+        scaleY: (place.height * down) / design.height,
       };
     });
     if (!box) throw new Error(`the page shows no window: ${JSON.stringify(await this.state())}`);
