@@ -81,8 +81,9 @@
 
   // The screen fills the viewport, in whole device pixels: a canvas whose size in device
   // pixels is not whole (655 CSS pixels at a ratio of 1.5) is drawn stretched by a
-  // fraction of a pixel, and everything in it blurs. What is left over (under a device
-  // pixel a side) shows the page, which is the colour Qt gives the screen.
+  // fraction of a pixel, and everything in it blurs. What is left over (at the right and
+  // the bottom, under 4 CSS pixels: at 1.25 one CSS pixel in four ends inside a device
+  // pixel) shows the page, which is the colour Qt gives the screen.
   function wholePixels(size, ratio) {
     for (let css = Math.floor(size); css > Math.floor(size) - 8 && css > 0; css--)
       if (Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6) return css;
@@ -99,17 +100,6 @@
   fitScreen();
   window.addEventListener("resize", fitScreen);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", fitScreen);
-  // A window taken to a screen of another pixel ratio (or the browser's zoom).
-  (function watchRatio() {
-    if (!window.matchMedia) return;
-    const query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
-    const changed = function () {
-      query.removeEventListener("change", changed);
-      fitScreen();
-      watchRatio();
-    };
-    query.addEventListener("change", changed);
-  })();
 
   // Browsers let a page's sound start only with the child's first tap or key: the sound
   // output's audio context (config.hororoAudioContext, made once the window is drawn)
