@@ -8,6 +8,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { AccessibilityTree } from "./accessibility_tree.js";
 import { launchBrowser, openProgram, startSite } from "./harness.js";
 
 // The desktop's colours the windows name: the face of buttons (clBtnFace, the window
@@ -19,6 +20,9 @@ const WHITE = [255, 255, 255];
 // The screen round the windows: the grey Qt's web port clears it to (and the page's own
 // beside it).
 const PAGE = [51, 51, 51];
+// A window's frame as Qt's web port draws it: a border of 4 pixels on each side, and at
+// the top twice that and a caption bar of 18.
+const FRAME = { left: 4, top: 26, right: 4, bottom: 4 };
 
 // Each program: its page, application title, client size, and places (window
 // coordinates) where the window's description puts a known colour: the window's face
@@ -259,6 +263,57 @@ for (const expected of PROGRAMS) {
       } finally {
         await program.close();
       }
+    }
+  });
+}
+
+// A game's other windows are whole on the screen too, with their frames: fitted into the
+// viewport in their proportions where their client size (as the descriptions give it)
+// does not fit, at that size where it does, as large as the viewport lets them be. Where
+// they are is read from the page's accessibility tree (a window is a region there, over
+// its client area).
+const SECOND_WINDOWS = [
+  // The problem dialog, which zunaku opens at the start.
+  { page: "zunaku.html", caption: "もんだいえらび", size: [480, 532] },
+  // The how-to window, opened by やりかた (Button4 at 8, 278 on Panel2 at 496, 61; 89 × 67).
+  { page: "pokkeri.html", caption: "ポッケリの説明", size: [430, 358], open: [496 + 8 + 44, 61 + 278 + 33] },
+];
+
+for (const expected of SECOND_WINDOWS) {
+  test(`${expected.page}: ${expected.caption} whole on a phone's screen and a Chromebook's`, async () => {
+    const program = await openProgram(browser, site, expected.page, { width: 375, height: 667, deviceScaleFactor: 2 });
+    try {
+      await program.waitForWindow();
+      if (expected.open) await program.clickAt(...expected.open);
+      const place = async () => {
+        const tree = await AccessibilityTree.until(program, (t) => t.findAll("region", expected.caption).length === 1 && t, {
+          what: `the window ${expected.caption}`,
+        });
+        return tree.pageBox(tree.find("region", expected.caption));
+      };
+      for (const viewport of [
+        [375, 667],
+        [1366, 655],
+      ]) {
+        if (viewport[0] !== 375) await program.setScreen({ width: viewport[0], height: viewport[1] });
+        const [width, height] = fittedSize(expected.size, [
+          viewport[0] - FRAME.left - FRAME.right,
+          viewport[1] - FRAME.top - FRAME.bottom,
+        ]);
+        const [x, y, w, h] = await place();
+        const where = `${expected.caption} on ${viewport.join(" × ")}`;
+        assert.ok(Math.abs(w - width) <= 2 && Math.abs(h - height) <= 2, `${where}: ${w} × ${h}, not ${width} × ${height}`);
+        // Its frame inside the viewport too: the caption bar above the client area and
+        // the borders round it.
+        assert.ok(x >= FRAME.left - 0.5 && y >= FRAME.top - 0.5, `${where}: at ${x}, ${y}`);
+        assert.ok(x + w <= viewport[0] - FRAME.right + 0.5 && y + h <= viewport[1] - FRAME.bottom + 0.5, `${where}: to ${x + w}, ${y + h}`);
+        await program.screenshot(`${expected.program ?? expected.page.replace(".html", "")}-second-${viewport.join("x")}`);
+      }
+    } catch (error) {
+      error.message += `\n${program.log()}`;
+      throw error;
+    } finally {
+      await program.close();
     }
   });
 }
