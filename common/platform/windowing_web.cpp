@@ -71,6 +71,8 @@ class Screen : public QObject {
   }
 
   QPointer<QWidget> main;
+  // Windows brought to the front so far (ShowMainWindow, ShowInFront).
+  int frontRequests = 0;
   // The main window's place and size: the screen's top left corner, its client size.
   QRect mainGeometry;
 
@@ -158,9 +160,12 @@ class Screen : public QObject {
   // the window under it takes it, as on the desktop (a modal box that is up, the window
   // that owns the closed one, the main window), so that its keys work and it hears of
   // its activation (the card table deals once the problem dialog has closed).
+  // A window brought to the front meanwhile (the dialog that the answer to a box
+  // opens) keeps the focus it was given.
   void HandFocusBack(QWidget* closed) {
     QPointer<QWidget> owner = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
-    QTimer::singleShot(0, this, [this, owner] {
+    QTimer::singleShot(0, this, [this, owner, fronts = frontRequests] {
+      if (fronts != frontRequests) return;
       const QWindow* focus = QGuiApplication::focusWindow();
       if (focus && focus->isVisible()) return;
       QWidget* next = QApplication::activeModalWidget();
@@ -187,6 +192,7 @@ void ShowMainWindow(QWidget& window) {
   window.setGeometry(screen.mainGeometry);
   window.showNormal();
   window.activateWindow();
+  ++screen.frontRequests;
   screen.Update();
 }
 
@@ -209,6 +215,7 @@ void ShowInFront(QWidget& window) {
   window.showNormal();
   window.raise();
   window.activateWindow();
+  ++screen.frontRequests;
   screen.Update();
 }
 
