@@ -201,18 +201,21 @@ void ShowInFront(QWidget& window) {
   QWidget* main = screen.main;
   // The first time it opens, a window is placed over the main window, its frame
   // centred on it and never above or left of the screen.
+  // Its frame is known once it is shown (before the screen draws it again). (winId()
+  // would give it a window of the screen's sooner, but would make every other child
+  // of its owner a window of its own too.)
   static const char kPlaced[] = "hororoPlacedOnScreen";
-  if (&window != main && !window.property(kPlaced).toBool()) {
+  const bool first = &window != main && !window.property(kPlaced).toBool();
+  window.showNormal();
+  if (first && window.windowHandle()) {
     window.setProperty(kPlaced, true);
-    window.winId();  // its frame is known once it has a window of the screen's
-    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = window.windowHandle()->frameMargins();
     const QSize outer = window.size().grownBy(frame);
     const QRect under = main ? main->frameGeometry() : QRect(QPoint(0, 0), outer);
     const QPoint at(std::max(0, under.x() + (under.width() - outer.width()) / 2),
                     std::max(0, under.y() + (under.height() - outer.height()) / 2));
     window.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window.size()));
   }
-  window.showNormal();
   window.raise();
   window.activateWindow();
   ++screen.frontRequests;

@@ -71,6 +71,7 @@ test("kobaru's help window opens over the game and its close box closes it back 
     const size = { width: 803, height: 312 };
     // The message line Edit1 at 29, 168 (569 × 27) on Panel1 (24, 8): white inside.
     assert.deepEqual(await program.pixelAt(618, 199), WHITE);
+    const before = await program.image({ x: 0, y: 0, ...size });
     // The help button SpeedButton1 at 705, 240 (49 × 41).
     await program.clickAt(705 + 24, 240 + 20);
     const caption = helpTitle("stones/help/kobaru.hhp");
@@ -88,6 +89,9 @@ test("kobaru's help window opens over the game and its close box closes it back 
     assert.deepEqual([canvas.width, canvas.height], [size.width, size.height], "the screen is the game's again");
     assert.deepEqual(await program.pixelAt(618, 199), WHITE, "the game is seen again");
     await program.screenshot("kobaru-help-closed");
+    // Drawn as before, every control in its place.
+    const afterwards = await program.image({ x: 0, y: 0, ...size });
+    assert.ok(afterwards.data.equals(before.data), "the game's window is drawn as before the help opened");
   });
 });
 
