@@ -135,8 +135,13 @@ class BoxQueue {
       });
       return;
     }
+    // Over the window it was asked for over, or the active one; never over a box
+    // (the one up while it was asked for goes once it is answered, and its children
+    // with it).
     QWidget* parent = current_.parent;
     if (!parent) parent = QApplication::activeWindow();
+    while (qobject_cast<QMessageBox*>(parent))
+      parent = parent->parentWidget() ? parent->parentWidget()->window() : nullptr;
     if (!parent) parent = Application::MainForm();
     auto* box = new QMessageBox(ToQt(current_.request.icon), current_.request.title, current_.request.text,
                                 QMessageBox::NoButton, parent);

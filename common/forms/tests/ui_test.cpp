@@ -205,12 +205,13 @@ TEST(BoxesWithoutANestedLoop, OneRealBoxIsUpAtATimeAndItsButtonsAnswerIt) {
   auto* button = new QPushButton(&window);
   std::vector<bool> answers;
   bool ended = false;
+  const auto answered = [&](bool yes) { answers.push_back(yes); };
   QObject::connect(button, &QPushButton::clicked, &window, Guard([&] {
-    Tolerate([] { throw Error("画像ファイル「maru1.bmp」が見つかりません"); });
-    Tolerate([] { throw Error("サウンドファイル 'maru1.wav' が見つかりません"); });
-    AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"), &window, [&](bool yes) { answers.push_back(yes); });
-    ended = true;
-  }));
+                     Tolerate([] { throw Error("画像ファイル「maru1.bmp」が見つかりません"); });
+                     Tolerate([] { throw Error("サウンドファイル 'maru1.wav' が見つかりません"); });
+                     AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"), &window, answered);
+                     ended = true;
+                   }));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   button->click();
@@ -223,6 +224,7 @@ TEST(BoxesWithoutANestedLoop, OneRealBoxIsUpAtATimeAndItsButtonsAnswerIt) {
     return shown;
   };
   const auto next = [&](const QString& text) -> QMessageBox* {
+    QTest::qWait(20);  // what the last answer set going has happened (a box gone is freed)
     if (!QTest::qWaitFor([&] {
           const auto shown = boxesShown();
           return shown.size() == 1 && shown[0]->text() == text;
@@ -231,7 +233,7 @@ TEST(BoxesWithoutANestedLoop, OneRealBoxIsUpAtATimeAndItsButtonsAnswerIt) {
     return boxesShown()[0];
   };
   for (const QString& text : {QStringLiteral("画像ファイル「maru1.bmp」が見つかりません."),
-                             QStringLiteral("サウンドファイル 'maru1.wav' が見つかりません.")}) {
+                              QStringLiteral("サウンドファイル 'maru1.wav' が見つかりません.")}) {
     SCOPED_TRACE(text.toStdString());
     QMessageBox* box = next(text);
     ASSERT_NE(box, nullptr) << boxesShown().size() << " boxes";
@@ -256,6 +258,34 @@ TEST(BoxesWithoutANestedLoop, OneRealBoxIsUpAtATimeAndItsButtonsAnswerIt) {
   EXPECT_TRUE(testing::AnswerPendingBoxes());
   EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_TRUE(boxesShown().empty());
+
+  // A timer's handler that fails while a box is up: its box comes once that one is
+  // answered, before the boxes that the first one's handler asked for after it (on the
+  // desktop it comes up over the first box, in the box's event loop).
+  QTimer reset;
+  reset.setSingleShot(true);
+  QObject::connect(&reset, &QTimer::timeout, &window,
+                   Guard([] { Tolerate([] { throw Error("画像ファイル「mascot.bmp」が見つかりません"); }); }));
+  QObject::connect(button, &QPushButton::clicked, &window, [&] { reset.start(20); });
+  answers.clear();
+  button->click();
+  QMessageBox* first = next(QStringLiteral("画像ファイル「maru1.bmp」が見つかりません."));
+  ASSERT_NE(first, nullptr);
+  // The box up is the active window when the timer fires, as in the browser.
+  first->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }));
+  QTest::qWait(100);  // the timer has fired
+  EXPECT_EQ(boxesShown().size(), 1u);
+  QTest::mouseClick(first->buttons()[0], Qt::LeftButton);
+  for (const QString& text :
+       {QStringLiteral("画像ファイル「mascot.bmp」が見つかりません."),
+        QStringLiteral("サウンドファイル 'maru1.wav' が見つかりません."), QStringLiteral("もういちど？")}) {
+    QMessageBox* box = next(text);
+    ASSERT_NE(box, nullptr) << text.toStdString();
+    QTest::mouseClick(box->buttons()[0], Qt::LeftButton);
+  }
+  EXPECT_TRUE(testing::AnswerPendingBoxes());
+  EXPECT_EQ(answers, std::vector<bool>{true});
   SetMessageBoxWaiting(MessageBoxWaiting::AsThePlatform);
 }
 
