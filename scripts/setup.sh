@@ -39,13 +39,16 @@ package=(dpkg-dev file)
 # (the package test runs with the others), and the private sound server that the sound
 # output's tests start (pulseaudio, with null sinks) and drive (pactl from
 # pulseaudio-utils), and the session bus (dbus-daemon) of the test that the sound output
-# stays calm on a desktop without a sound server.
+# stays calm on a desktop without a sound server; and the screen reader's bridge of the
+# help window's heap test: a private X server, a session bus and its client, and the
+# accessibility bus that comes up on it.
 test=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   "${package[@]}" lintian desktop-file-utils appstream man-db
   # the package's test reads the build's list of programs (games.json)
   jq
   pulseaudio pulseaudio-utils dbus-daemon
+  xvfb dbus-bin at-spi2-core
 )
 # The benchmarks: a private X server for the windows, the private sound server, and jq
 # for the build's list of programs (games.json).

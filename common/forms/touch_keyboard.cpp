@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "common/forms/forms.h"
+#include "common/forms/number_edit.h"
+#include "common/forms/window_fit.h"
 
 namespace hororo {
 
@@ -132,7 +134,9 @@ TouchKeyboard::TouchKeyboard(QWidget* parent, int x, int y, int w, int h)
     setAttribute(Qt::WA_ShowWithoutActivating);
   }
   for (int i = 0; i < kKeyCount; ++i) keys_[i] = new PadKey(this, static_cast<Key>(i));
-  setGeometry(x, y, w, h);
+  // The keys follow the keypad's size, also where its window is shown smaller.
+  SetPlacesOwnChildren(this);
+  SetDesignGeometry(this, QRect(x, y, w, h));
   LayoutKeys();
 }
 
@@ -154,6 +158,9 @@ void TouchKeyboard::SetGradient(const QColor& from, const QColor& to) {
 QWidget* TouchKeyboard::KeyButton(Key key) const { return keys_[Index(key)]; }
 
 void TouchKeyboard::PressKey(Key key) {
+  // What an input method is composing in the focused box goes in first: the key
+  // lands after it, where the child sees the end of the text.
+  CommitFocusedComposition();
   // As from a real keyboard: the press goes to the control that has the focus, and
   // the release to the one that has it afterwards (a handler of the press may move it).
   if (QWidget* target = QApplication::focusWidget()) {
