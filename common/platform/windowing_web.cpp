@@ -73,7 +73,8 @@ class Screen : public QObject {
   QPointer<QWidget> main;
   // Windows brought to the front so far (ShowMainWindow, ShowInFront).
   int frontRequests = 0;
-  // The main window's place and size: the screen's top left corner, its client size.
+  // The main window's place and size: the screen's top left corner, its own size (its
+  // design size, or what the window's fit makes of it).
   QRect mainGeometry;
 
   // Tells the page once the events of this turn have settled.
@@ -92,12 +93,7 @@ class Screen : public QObject {
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
-        // Qt resizes a window as large as the screen with the screen, whatever its
-        // state: the main window keeps its own place and size.
-        if (watched == main.data() && main->geometry() != mainGeometry)
-          QTimer::singleShot(0, this, [this] {
-            if (main && main->geometry() != mainGeometry) main->setGeometry(mainGeometry);
-          });
+        if (watched == main.data()) KeepMainWindow();
         [[fallthrough]];
       case QEvent::Show:
       case QEvent::WindowTitleChange:
@@ -117,6 +113,21 @@ class Screen : public QObject {
   }
 
  private:
+  // Qt resizes a window as large as the screen with the screen, whatever its state:
+  // the main window, which the screen matches until another window makes it grow,
+  // keeps its own place and size. Any other change of it is its own.
+  void KeepMainWindow() {
+    const QRect now = main->geometry();
+    if (now == mainGeometry) return;
+    if (now != QRect(QPoint(0, 0), screen_)) {
+      mainGeometry = now;
+      return;
+    }
+    QTimer::singleShot(0, this, [this] {
+      if (main && main->geometry() != mainGeometry) main->setGeometry(mainGeometry);
+    });
+  }
+
   // The screen holds the main window and every window shown, frames included, from
   // its top left corner.
   void Fit() {
