@@ -10,7 +10,14 @@
 //   place    where the main window's client area is shown {x, y, width, height}, in CSS
 //            pixels from the screen's top left corner: its design size where that fits
 //            the page's viewport, else smaller in its proportions, in the middle
+//   screen   the screen's size {width, height}: the page's viewport in whole device pixels
+//   windows  the windows shown, each {caption, main, active, modal, client, frame} with
+//            its places on the screen ({x, y, width, height}: the client area, and the
+//            frame with its caption bar), and for a message box its text and its
+//            buttons [{text, rect}]
 //   failure  what went wrong, when failed
+// and "ended" as the state once the program has ended: a game's page then moves on to
+// the launcher's, and the launcher's page says that the pack is closed.
 //
 // The screen Qt draws on (its canvas, inside #screen) fills the page's viewport, and
 // follows it as it changes (a window resized, a tablet turned, the browser's bars
@@ -24,8 +31,19 @@
   const assets = JSON.parse(script.dataset.assets);
   const screen = document.getElementById("screen");
   const status = document.getElementById("status");
+  // The launcher's page: the site's front page.
+  const launcherPage = "index.html";
 
-  const state = { program: program, state: "loading", window: null, place: null, failure: null, module: null };
+  const state = {
+    program: program,
+    state: "loading",
+    window: null,
+    place: null,
+    screen: null,
+    windows: [],
+    failure: null,
+    module: null,
+  };
   window.hororo = state;
 
   function fail(what) {
@@ -63,11 +81,29 @@
     hororoWindowShowing: function (width, height) {
       state.window = { width: width, height: height };
     },
-    // Called as the main window is placed and sized on the screen (screen_area_web.cpp).
-    hororoWindowPlace: function (x, y, width, height) {
-      state.place = { x: x, y: y, width: width, height: height };
+    // Called as windows open, move and close (windowing_web.cpp): the main window is
+    // up once it is among them.
+    hororoWindows: function (windows) {
+      state.windows = windows;
+      const main = windows.find(function (w) {
+        return w.main;
+      });
+      if (!main) return;
+      state.place = main.client;
       if (state.state === "loading" || state.state === "running") state.state = "shown";
       status.hidden = true;
+    },
+    // Called once the program's main window has closed (おしまい, とじる).
+    hororoEnd: function () {
+      state.state = "ended";
+      if (page !== launcherPage) {
+        // A game returns to the launcher, in its place (as on the desktop, where
+        // the launcher stays open behind the games it started).
+        location.replace(launcherPage);
+        return;
+      }
+      screen.hidden = true;
+      document.getElementById("closed").hidden = false;
     },
     onAbort: function (what) {
       fail(what);
@@ -92,8 +128,11 @@
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
     const viewport = document.documentElement;
-    screen.style.width = wholePixels(viewport.clientWidth, ratio) + "px";
-    screen.style.height = wholePixels(viewport.clientHeight, ratio) + "px";
+    const width = wholePixels(viewport.clientWidth, ratio);
+    const height = wholePixels(viewport.clientHeight, ratio);
+    screen.style.width = width + "px";
+    screen.style.height = height + "px";
+    state.screen = { width: width, height: height };
     // Qt reads the canvas's size on the same events; once it runs, it is told too.
     if (config.qtResizeContainerElement) config.qtResizeContainerElement(screen);
   }

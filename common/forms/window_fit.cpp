@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/platform/screen_area.h"
+#include "common/platform/windowing.h"
 
 namespace hororo {
 

@@ -95,8 +95,8 @@ QString StartFailureText(StartFailure failure, const QString&) {
 void MainWindowShowing(const QString& appTitle, const QSize& clientSize) {
   emscripten::val::global("document").set("title", appTitle.toStdString());
   // The page hears of the window's client size as designed; where the window stands and
-  // how large it is shown in the page's viewport it hears from the window's showing
-  // (screen_area_web.cpp).
+  // how large it is shown in the page's viewport it hears with the windows shown
+  // (windowing_web.cpp).
   const emscripten::val shown = emscripten::val::module_property("hororoWindowShowing");
   if (shown.isUndefined()) return;
   shown(clientSize.width(), clientSize.height());

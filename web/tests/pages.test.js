@@ -45,9 +45,9 @@ const PROGRAMS = [
     colours: [[10, 10, FACE], [338, 445, FACE]],
     notColours: [[320, 445, FACE]],
   },
-  // Right of the problem dialog (480 wide), which opens over the card table at start,
-  // and once the cards are dealt, right of the sixth row and above the seventh (Image22
-  // at 552, 304).
+  // Right of the problem dialog (480 wide), which opens over the middle of the card
+  // table at the start, and once the cards are dealt, right of the sixth row and above
+  // the seventh (Image22 at 552, 304).
   {
     page: "zunaku.html",
     program: "zunaku",
@@ -277,6 +277,9 @@ const SECOND_WINDOWS = [
   { page: "zunaku.html", caption: "もんだいえらび", size: [480, 532] },
   // The how-to window, opened by やりかた (Button4 at 8, 278 on Panel2 at 496, 61; 89 × 67).
   { page: "pokkeri.html", caption: "ポッケリの説明", size: [430, 358], open: [496 + 8 + 44, 61 + 278 + 33] },
+  // kobaru's help window (the pack's own, 960 × 680: larger than a Chromebook's page),
+  // captioned with its help file's title, opened by SpeedButton1 (705, 240; 49 × 41).
+  { page: "kobaru.html", caption: "コバル の せつめい", size: [960, 680], open: [705 + 24, 240 + 20] },
 ];
 
 for (const expected of SECOND_WINDOWS) {
