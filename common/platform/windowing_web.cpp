@@ -192,10 +192,10 @@ void ShowInFront(QWidget& window) {
     const QMargins frame = window.windowHandle()->frameMargins();
     const QSize outer = window.size().grownBy(frame);
     const QRect under = main ? main->frameGeometry() : QRect(QPoint(0, 0), outer);
-    const QRect screen = window.screen() ? window.screen()->geometry() : under;
+    const QRect page = window.screen() ? window.screen()->geometry() : under;
     const auto inside = [](int at, int first, int room) { return std::max(first, std::min(at, first + room)); };
-    const QPoint at(inside(under.x() + (under.width() - outer.width()) / 2, screen.x(), screen.width() - outer.width()),
-                    inside(under.y() + (under.height() - outer.height()) / 2, screen.y(), screen.height() - outer.height()));
+    const QPoint at(inside(under.x() + (under.width() - outer.width()) / 2, page.x(), page.width() - outer.width()),
+                    inside(under.y() + (under.height() - outer.height()) / 2, page.y(), page.height() - outer.height()));
     window.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window.size()));
   }
   window.raise();

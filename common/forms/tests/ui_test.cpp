@@ -418,7 +418,9 @@ TEST(PressButtonTouch, ATapIsTheLeftButtonAndALongPressTheRightButton) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
   std::vector<Qt::MouseButton> presses;
   QObject::connect(&button, &PressButton::mouseDown, [&](Qt::MouseButton b) { presses.push_back(b); });
-  QPointingDevice* finger = QTest::createTouchDevice();
+  // Freed here: Qt's test library leaves it to the caller.
+  const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+  QPointingDevice* finger = device.get();
   const QPoint at(20, 20);
 
   QTest::touchEvent(&button, finger).press(0, at);
