@@ -13,7 +13,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
-        bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web
+        bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web bench-web
 
 all: build
 
@@ -124,6 +124,12 @@ run-web: web
 # windows drawn, the launcher starting games) and the site's server.
 test-web: web setup-test-web
 	./scripts/web/test.sh $(WEB_BUILD)
+
+# What a child's device downloads and waits for, in headless Chromium with the network
+# at 10 Mbit/s and 40 ms: the bytes of each page's first visit and of the whole pack's,
+# the launcher drawn, a further game from the cache, and each page's memory.
+bench-web: web setup-test-web
+	./scripts/web/bench.sh $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long $(WIN_BUILD) $(WEB_BUILD)

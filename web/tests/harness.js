@@ -30,12 +30,26 @@ const server = path.join(here, "..", "serve.py");
 // the module; a slow CI machine does that slowly).
 export const WINDOW_TIMEOUT_MS = 60000;
 
-// Serves SITE on a free port of 127.0.0.1; { address, close() }.
-export async function startSite(site = process.env.SITE) {
+// Serves SITE on a free port of 127.0.0.1; { address, requests, close() }. With
+// { log: true } the server's log is read: `requests` then holds every answer sent,
+// { method, path, status, bytes } (bytes: all it took on the wire, headers and body).
+export async function startSite(site = process.env.SITE, { log = false } = {}) {
   if (!site) throw new Error("SITE must name the site's folder (build-web/site)");
-  const child = spawn("/usr/bin/python3", [server, site, "--port", "0", "--quiet"], {
-    stdio: ["ignore", "pipe", "inherit"],
+  const child = spawn("/usr/bin/python3", [server, site, "--port", "0", ...(log ? [] : ["--quiet"])], {
+    stdio: ["ignore", "pipe", log ? "pipe" : "inherit"],
   });
+  const requests = [];
+  if (log) {
+    let pending = "";
+    child.stderr.on("data", (data) => {
+      const lines = (pending + data).split("\n");
+      pending = lines.pop();
+      for (const line of lines) {
+        const m = line.match(/"(\S+) (\S+) [^"]*" (\d{3}) (\d+)$/);
+        if (m) requests.push({ method: m[1], path: m[2], status: Number(m[3]), bytes: Number(m[4]) });
+      }
+    });
+  }
   const address = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (data) => {
@@ -47,6 +61,7 @@ export async function startSite(site = process.env.SITE) {
   });
   return {
     address,
+    requests,
     close: () =>
       new Promise((resolve) => {
         if (child.exitCode !== null) return resolve();
