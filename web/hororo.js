@@ -1,6 +1,7 @@
-// The script of every page of the site: loads the data package and the module (the
-// same for all pages, so the browser fetches them once) and runs the program the page
-// names, on the canvas Qt makes inside the page's #screen.
+// The script of every page of the site: loads the module (the same for all pages, so the
+// browser fetches it once) and the data packages of the program the page names, runs the
+// program on the canvas Qt makes inside the page's #screen, and once its window is up
+// has the site's worker keep the site for offline use (service-worker.js).
 //
 // window.hororo tells what the page is doing, for the tests and anyone looking:
 //   program  the program the page runs ("kobaru")
@@ -15,6 +16,15 @@
   const page = script.dataset.page;
   // The module's files by their built names, mapped onto the site's names.
   const assets = JSON.parse(script.dataset.assets);
+  // The data packages the program reads (make_site.py): fetched at once, beside the module.
+  const data = Promise.all(
+    JSON.parse(script.dataset.packages).map(function (name) {
+      return fetch(name).then(function (response) {
+        if (!response.ok) throw new Error("cannot load " + name + " (" + response.status + ")");
+        return response.arrayBuffer();
+      });
+    }),
+  );
   const screen = document.getElementById("screen");
   const status = document.getElementById("status");
 
@@ -43,6 +53,16 @@
         // Qt's texts, and the programs' own, in Japanese.
         module.ENV.LANG = "ja_JP.UTF-8";
         module.ENV.LC_ALL = "ja_JP.UTF-8";
+        // The program starts once its files are in place.
+        module.addRunDependency("hororo-data");
+        data
+          .then(function (buffers) {
+            buffers.forEach(function (buffer) {
+              unpack(module.FS, buffer);
+            });
+            module.removeRunDependency("hororo-data");
+          })
+          .catch(fail);
       },
     ],
     print: function (text) {
@@ -63,6 +83,7 @@
       state.window = { width: width, height: height };
       state.state = "shown";
       status.hidden = true;
+      keepOffline();
     },
     onAbort: function (what) {
       fail(what);
@@ -71,8 +92,29 @@
       if (code !== 0) fail(error || "exit " + code);
     },
   };
-  // The data package's script adds its files to the module that this object becomes.
-  window.Module = config;
+  // A data package: a line of JSON naming the files and their sizes, then their bytes.
+  function unpack(FS, buffer) {
+    const bytes = new Uint8Array(buffer);
+    const end = bytes.indexOf(10);
+    const header = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
+    let offset = end + 1;
+    header.files.forEach(function (file) {
+      const path = header.folder + "/" + file[0];
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes.subarray(offset, offset + file[1]), { canOwn: true });
+      offset += file[1];
+    });
+  }
+
+  // The site's worker keeps every file of the site, so that the pack starts again with
+  // no network (registered once the window is up, when what this page needed is in the
+  // browser's cache already).
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("service-worker.js").catch(function (error) {
+      console.warn("hororo: no offline use: " + error);
+    });
+  }
 
   function load(name) {
     return new Promise(function (resolve, reject) {
@@ -86,7 +128,8 @@
     });
   }
 
-  Promise.all([load("data.js"), load("hororo.js")])
+  data.catch(fail);
+  load("hororo.js")
     .then(function () {
       return createQtAppInstance(config);
     })
