@@ -120,8 +120,9 @@ web: setup setup-web
 run-web: web
 	/usr/bin/python3 web/serve.py $(WEB_BUILD)/site --host $(WEB_HOST) --port $(WEB_PORT)
 
-# In headless Chromium: the models' and the charsets' tests, then every page (the programs'
-# windows drawn, the launcher starting games) and the site's server.
+# In headless Chromium: the models' and the charsets' tests and the site's layout, then every
+# page (the programs' windows drawn, the launcher starting games), the site's server, and the
+# pack installable and offline; the pages and their offline use in Firefox and WebKitGTK too.
 test-web: web setup-test-web
 	./scripts/web/test.sh $(WEB_BUILD)
 

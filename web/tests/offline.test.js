@@ -1,18 +1,18 @@
 // The pack as an installed web app that works offline: the browser finds the manifest
-// and can install it, its icons are what they say, and after one visit the pages start
-// with the server gone, from any folder of a server, until a new build replaces the old
-// one in the store.
+// and can install it (Chromium's own account), its icons are what they say, and after one
+// visit the pages start with the server gone, from any folder of a server, until a new
+// build replaces the old one in the store; these in every engine that runs here.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before, test } from "node:test";
+import { after, before, describe, test } from "node:test";
 
 import { PNG } from "pngjs";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { ENGINES, engineMissing, launchBrowser, openProgram, startSite } from "./harness.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const SITE = process.env.SITE;
@@ -21,8 +21,21 @@ const PAGE = [200, 200, 200];
 const NEW_PAGE = [160, 180, 220];
 
 let work;
+// A second build of the same sources whose page colour differs: laid out from the build's
+// own arguments with a changed style (as a new release changes a file).
+let second;
 before(() => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), "hororo-offline-"));
+  const web = path.join(work, "web");
+  fs.mkdirSync(web);
+  for (const name of ["hororo.js", "page.html.in", "service_worker.js"])
+    fs.copyFileSync(path.join(here, "..", name), path.join(web, name));
+  const style = fs.readFileSync(path.join(here, "..", "page.css"), "utf8");
+  assert.match(style, /background: #c8c8c8;/);
+  fs.writeFileSync(path.join(web, "page.css"), style.replace("background: #c8c8c8;", "background: #a0b4dc;"));
+  second = path.join(work, "second");
+  execFileSync("/usr/bin/python3", [path.join(here, "..", "make_site.py"), `@${path.join(SITE, "..", "make_site.args")}`,
+    "--site", second, "--web", web], { stdio: "ignore" });
 });
 after(() => fs.rmSync(work, { recursive: true, force: true }));
 
@@ -136,103 +149,94 @@ test("every page names the home screen's icon and title that iOS reads", async (
   }
 });
 
-test("after one visit of the launcher, the launcher and every game start with the server gone", async () => {
-  // The site in a folder of a school's server, opened by the folder's address.
-  let server = await startSite(serverFolder("school", ["gakko/hororo"]));
-  const site = within(server, "gakko/hororo");
-  const browser = await launchBrowser();
-  const program = await openProgram(browser, site, "");
-  try {
-    await assertDrawn(program);
-    await stored(program);
-    assert.deepEqual(await storeNames(program), [storeName(SITE, site.address)]);
-    await server.close();
-    server = null;
+for (const engine of ENGINES) {
+  describe(engine, { skip: engineMissing(engine) ?? false }, () => {
+    test("after one visit of the launcher, the launcher and every game start with the server gone", async () => {
+      // The site in a folder of a school's server, opened by the folder's address.
+      let server = await startSite(serverFolder(`school-${engine}`, ["gakko/hororo"]));
+      const site = within(server, "gakko/hororo");
+      const browser = await launchBrowser({ engine });
+      const program = await openProgram(browser, site, "");
+      try {
+        await assertDrawn(program);
+        await stored(program);
+        assert.deepEqual(await storeNames(program), [storeName(SITE, site.address)]);
+        await server.close();
+        server = null;
 
-    await program.tab.reload();
-    assert.equal((await assertDrawn(program)).program, "haguni");
-    // Pages never opened before, each with its program's own data.
-    for (const page of fs.readdirSync(SITE).filter((n) => n.endsWith(".html") && n !== "index.html")) {
-      await program.tab.goto(site.address + page);
-      assert.equal((await assertDrawn(program)).path, `/gakko/hororo/${page}`);
-    }
-  } catch (error) {
-    error.message += `\n${program.log()}`;
-    throw error;
-  } finally {
-    await browser.close();
-    await server?.close();
-  }
-});
+        await program.tab.reload();
+        assert.equal((await assertDrawn(program)).program, "haguni");
+        // Pages never opened before, each with its program's own data.
+        for (const page of fs.readdirSync(SITE).filter((n) => n.endsWith(".html") && n !== "index.html")) {
+          await program.tab.goto(site.address + page);
+          assert.equal((await assertDrawn(program)).path, `/gakko/hororo/${page}`);
+        }
+      } catch (error) {
+        error.message += `\n${program.log()}`;
+        throw error;
+      } finally {
+        await browser.close();
+        await server?.close();
+      }
+    });
 
-test("a new build replaces the old one at the visit after the one that finds it, each copy of the site apart", async () => {
-  // A second build of the same sources whose page colour differs: laid out from the
-  // build's own arguments with a changed style (as a new release would change a file).
-  const web = path.join(work, "web");
-  fs.mkdirSync(web);
-  for (const name of ["hororo.js", "page.html.in", "service_worker.js"])
-    fs.copyFileSync(path.join(here, "..", name), path.join(web, name));
-  const style = fs.readFileSync(path.join(here, "..", "page.css"), "utf8");
-  assert.match(style, /background: #c8c8c8;/);
-  fs.writeFileSync(path.join(web, "page.css"), style.replace("background: #c8c8c8;", "background: #a0b4dc;"));
-  const second = path.join(work, "second");
-  execFileSync("/usr/bin/python3", [path.join(here, "..", "make_site.py"), `@${path.join(SITE, "..", "make_site.args")}`,
-    "--site", second, "--web", web], { stdio: "ignore" });
+    test("a new build replaces the old one at the visit after the one that finds it, each copy of the site apart", async () => {
+      // Two copies of the first build on one server.
+      const root = serverFolder(`copies-${engine}`, ["a", "b"]);
+      let server = await startSite(root);
+      const [a, b] = [within(server, "a"), within(server, "b")];
+      const browser = await launchBrowser({ engine });
+      const program = await openProgram(browser, a, "");
+      try {
+        await assertDrawn(program);
+        await stored(program);
+        await program.tab.goto(b.address);
+        await assertDrawn(program);
+        await stored(program);
+        const first = [storeName(SITE, a.address), storeName(SITE, b.address)];
+        assert.deepEqual((await storeNames(program)).sort(), first.sort());
 
-  // Two copies of the first build on one server.
-  const root = serverFolder("copies", ["a", "b"]);
-  let server = await startSite(root);
-  const [a, b] = [within(server, "a"), within(server, "b")];
-  const browser = await launchBrowser();
-  const program = await openProgram(browser, a, "");
-  try {
-    await assertDrawn(program);
-    await stored(program);
-    await program.tab.goto(b.address);
-    await assertDrawn(program);
-    await stored(program);
-    const first = [storeName(SITE, a.address), storeName(SITE, b.address)];
-    assert.deepEqual((await storeNames(program)).sort(), first.sort());
+        // The second build copied over the first in b, as a deploy does.
+        fs.rmSync(path.join(root, "b"), { recursive: true });
+        fs.cpSync(second, path.join(root, "b"), { recursive: true });
 
-    // The second build copied over the first in b, as a deploy does.
-    fs.rmSync(path.join(root, "b"), { recursive: true });
-    fs.cpSync(second, path.join(root, "b"), { recursive: true });
+        // The visit that finds it still shows the first build, and meanwhile the worker
+        // takes the second build's files and drops the first's; a's store stays.
+        await program.tab.reload();
+        await assertDrawn(program, PAGE);
+        const replaced = [storeName(SITE, a.address), storeName(second, b.address)].sort();
+        await program.tab.waitForFunction(
+          async (expected) => JSON.stringify((await caches.keys()).sort()) === JSON.stringify(expected),
+          { timeout: 60000, polling: 200 },
+          replaced,
+        );
+        const kept = await program.tab.evaluate(async (name) => {
+          const store = await caches.open(name);
+          return (await store.keys()).map((r) => new URL(r.url).pathname.replace("/b/", ""));
+        }, storeName(second, b.address));
+        const secondFiles = Object.keys(JSON.parse(fs.readFileSync(path.join(second, "service-worker.js"), "utf8")
+          .match(/SITE_FILES = (\{[^}]*\})/)[1]));
+        assert.deepEqual(kept.sort(), secondFiles.sort(), "b's store holds the second build's files");
 
-    // The visit that finds it still shows the first build, and meanwhile the worker
-    // takes the second build's files and drops the first's; a's store stays.
-    await program.tab.reload();
-    await assertDrawn(program, PAGE);
-    const replaced = [storeName(SITE, a.address), storeName(second, b.address)].sort();
-    await program.tab.waitForFunction(
-      async (expected) => JSON.stringify((await caches.keys()).sort()) === JSON.stringify(expected),
-      { timeout: 60000, polling: 200 },
-      replaced,
-    );
-    const kept = await program.tab.evaluate(async (name) => {
-      const store = await caches.open(name);
-      return (await store.keys()).map((r) => new URL(r.url).pathname.replace("/b/", ""));
-    }, storeName(second, b.address));
-    const secondFiles = Object.keys(JSON.parse(fs.readFileSync(path.join(second, "service-worker.js"), "utf8")
-      .match(/SITE_FILES = (\{[^}]*\})/)[1]));
-    assert.deepEqual(kept.sort(), secondFiles.sort(), "b's store holds the second build's files");
-
-    // The next visit is the second build's, with the server there and without it; a's
-    // copy goes on with its own build.
-    await program.tab.reload();
-    await assertDrawn(program, NEW_PAGE);
-    await server.close();
-    server = null;
-    await program.tab.reload();
-    await assertDrawn(program, NEW_PAGE);
-    await program.tab.goto(b.address + "mirubo.html");
-    await assertDrawn(program, NEW_PAGE);
-    await program.tab.goto(a.address + "mirubo.html");
-    await assertDrawn(program, PAGE);
-  } catch (error) {
-    error.message += `\n${program.log()}`;
-    throw error;
-  } finally {
-    await browser.close();
-    await server?.close();
-  }
-});
+        // The next visit is the second build's, with the server there and without it; a's
+        // copy goes on with its own build.
+        await program.tab.reload();
+        await assertDrawn(program, NEW_PAGE);
+        await server.close();
+        server = null;
+        await program.tab.reload();
+        await assertDrawn(program, NEW_PAGE);
+        await program.tab.goto(b.address + "mirubo.html");
+        await assertDrawn(program, NEW_PAGE);
+        await program.tab.goto(a.address + "mirubo.html");
+        await assertDrawn(program, PAGE);
+      } catch (error) {
+        error.message += `\n${program.log()}`;
+        throw error;
+      } finally {
+        await browser.close();
+        await server?.close();
+      }
+    });
+  });
+}
