@@ -2,9 +2,10 @@
 // in memory, in Debian's headless Chromium with the network emulated at 10 Mbit/s and
 // 40 ms (a school's shared line), against the site served by the pack's own server.
 //
-//   - each page's first visit, on an empty cache: the bytes the server sent until the
-//     program's window was drawn, and the time from the start of the navigation to the
-//     window drawn (the second frame after the program showed it);
+//   - each page's first visit, on an empty cache: the bytes the page received for what it
+//     loaded until the program's window was drawn (the browser's own count, headers and
+//     bodies as they came over the wire), and the time from the start of the navigation
+//     to the window drawn (the second frame after the program showed it);
 //   - the first visit of the whole pack: the launcher's first visit, the offline store
 //     that the page's worker then fills, and a visit of every game page after it; all
 //     bytes the server sent for them (the pages, the module, the data, the icons);
@@ -146,9 +147,15 @@ try {
         const cdp = await tab.createCDPSession();
         await cdp.send("Network.enable");
         await cdp.send("Network.emulateNetworkConditions", NETWORK);
+        // What the page itself loaded (the offline worker's fetches, which start once the
+        // window is up, are its own target's and not counted here).
+        let received = 0;
+        cdp.on("Network.loadingFinished", (event) => {
+          received += event.encodedDataLength;
+        });
         const first = server.requests.length;
         const ms = await visit(tab, server.address, page);
-        const bytes = sum(server.requests.slice(first));
+        const bytes = received;
         const stored = await offlineStored(tab);
         await pause(2000);
         const result = results.get(page);
