@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
 
 #include "common/core/error.h"
 #include "common/platform/platform.h"
@@ -14,8 +12,9 @@ namespace hororo::launcher {
 
 namespace {
 
-[[noreturn]] void RaiseSystemError(int code) {
-  throw hororo::Error(QString::fromLocal8Bit(std::strerror(code)).toStdString());
+// The operating system's own message for the failure, in Japanese (see platform.h).
+[[noreturn]] void RaiseStartFailure(platform::StartFailure failure, const QString& file) {
+  throw hororo::Error(platform::StartFailureText(failure, file).toStdString());
 }
 
 }  // namespace
@@ -23,7 +22,7 @@ namespace {
 void TFileRun::Execute() const {
   const QDir here = QDir::current();
   const QFileInfo named(here.filePath(FileName));
-  if (FileName.isEmpty()) RaiseSystemError(ENOENT);
+  if (FileName.isEmpty()) RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 
   if (named.exists()) {
     if (platform::IsProgramFile(named)) {
@@ -31,10 +30,11 @@ void TFileRun::Execute() const {
       return;
     }
     if (named.isFile()) {
-      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath()))) RaiseSystemError(ENOEXEC);
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named.absoluteFilePath())))
+        RaiseStartFailure(platform::StartFailure::kNotAProgram, FileName);
       return;
     }
-    RaiseSystemError(EACCES);  // a folder or some other non-file
+    RaiseStartFailure(platform::StartFailure::kAccessDenied, FileName);  // a folder or some other non-file
   }
 
   // The platform's own name of a program named as on Windows ("dorimen.exe" on Linux is "dorimen").
@@ -45,7 +45,7 @@ void TFileRun::Execute() const {
       return;
     }
   }
-  RaiseSystemError(ENOENT);
+  RaiseStartFailure(platform::StartFailure::kNotFound, FileName);
 }
 
 }  // namespace hororo::launcher

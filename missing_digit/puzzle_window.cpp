@@ -77,7 +77,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : puzzle_(random)
   const QFont cellFont = MakeFont(fonts::kGothic, 45, true);
   for (int n = 1; n <= kCellCount; ++n) {
     const CellPlace at = kCellPlaces[n];
-    Cell[n] = MakeEdit(Panel1, QStringLiteral("Edit%1").arg(n), at.x, at.y, kCellSize, kCellSize, cellFont);
+    Cell[n] = MakeNumberEdit(Panel1, QStringLiteral("Edit%1").arg(n), at.x, at.y, kCellSize, kCellSize, cellFont);
     Marker[n] = Place(new Shape(Panel1), QStringLiteral("Shape%1").arg(n), at.x, at.y + kCellSize + kMarkerGap,
                       n == 2 ? 49 : kCellSize, kMarkerHeight);
     Cell[n]->setAccessibleName(CellName(n));
@@ -183,7 +183,7 @@ void TForm1::Button3Click() {
   }
   Puzzle::CellTexts texts;
   for (int n = 1; n <= kCellCount; ++n)
-    if (puzzle_.State(n) == CellState::Hole) texts[n] = Cell[n]->text().toStdString();
+    if (puzzle_.State(n) == CellState::Hole) texts[n] = Cell[n]->TypedText().toStdString();
   // An unreadable hole throws here, before anything on the window has changed.
   const JudgeReply reply = puzzle_.JudgePuzzle(texts);
   switch (reply.kind) {

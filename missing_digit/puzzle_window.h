@@ -10,6 +10,7 @@
 
 #include "common/core/random_source.h"
 #include "common/forms/forms.h"
+#include "common/forms/number_edit.h"
 #include "common/sound/media_player.h"
 #include "missing_digit/model/puzzle.h"
 
@@ -63,7 +64,7 @@ class TForm1 : public Form {
   QFrame* Panel2 = nullptr;
   TouchKeyboard* TouchKeyboard1 = nullptr;
   PictureBox* Image1 = nullptr;
-  std::array<QLineEdit*, kCellCount + 1> Cell{};
+  std::array<NumberEdit*, kCellCount + 1> Cell{};
   QLineEdit* Edit11 = nullptr;
   std::array<Shape*, kCellCount + 1> Marker{};
   Shape* Shape11 = nullptr;

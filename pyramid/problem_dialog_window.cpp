@@ -22,7 +22,7 @@ TForm2::TForm2(PyramidGame& game) : game_(game) {
 
   Label1 = MakeLabel(this, QStringLiteral("Label1"), 24, 136, 353, 21,
                      QStringLiteral("こたえがいくつになるようにしますか？"), MakeFont(fonts::kPGothic, 21, true));
-  Edit1 = MakeEdit(this, QStringLiteral("Edit1"), 112, 168, 105, 32, large, QStringLiteral("10"));
+  Edit1 = MakeNumberEdit(this, QStringLiteral("Edit1"), 112, 168, 105, 32, large, QStringLiteral("10"));
   Label1->setBuddy(Edit1);
   Button1 = MakeButton(this, QStringLiteral("Button1"), 352, 163, 105, 54, QStringLiteral("これにきめます"), font());
   connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
@@ -45,7 +45,7 @@ int TForm2::ItemIndex() const { return RadioGroup1->ItemIndex(); }
 void TForm2::SetItemIndex(int index) { RadioGroup1->SetItemIndex(index); }
 
 void TForm2::Button1Click() {
-  const int x = hororo::StrToInt(Edit1->text().toStdString());
+  const int x = hororo::StrToInt(Edit1->TypedText().toStdString());
   if (x < 1) {
     Edit1->setText(QStringLiteral("1"));
     return;
@@ -60,7 +60,7 @@ void TForm2::Button1Click() {
     Edit1->setText(QStringLiteral("10"));
     return;
   }
-  game_.Target = hororo::StrToInt(Edit1->text().toStdString());
+  game_.Target = hororo::StrToInt(Edit1->TypedText().toStdString());
   close();
 }
 

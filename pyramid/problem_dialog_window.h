@@ -3,11 +3,11 @@
 // subtraction and the number the pairs must make. It writes CalcKind and Target
 // into the game; the card table deals when it is next activated.
 #include "common/forms/forms.h"
+#include "common/forms/number_edit.h"
 #include "common/forms/touch_keyboard.h"
 #include "pyramid/model/pyramid_game.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace hororo::pyramid {
@@ -33,7 +33,7 @@ class TForm2 : public Form {
 
   RadioGroup* RadioGroup1 = nullptr;
   QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
+  NumberEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;
   TouchKeyboard* TouchKeyboard1 = nullptr;
 

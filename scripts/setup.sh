@@ -39,13 +39,16 @@ package=(dpkg-dev file)
 # (the package test runs with the others), and the private sound server that the sound
 # output's tests start (pulseaudio, with null sinks) and drive (pactl from
 # pulseaudio-utils), and the session bus (dbus-daemon) of the test that the sound output
-# stays calm on a desktop without a sound server.
+# stays calm on a desktop without a sound server; and the screen reader's bridge of the
+# help window's heap test: a private X server, a session bus and its client, and the
+# accessibility bus that comes up on it.
 test=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   "${package[@]}" lintian desktop-file-utils appstream man-db
   # the package's test reads the build's list of programs (games.json)
   jq
   pulseaudio pulseaudio-utils dbus-daemon
+  xvfb dbus-bin at-spi2-core
 )
 # The benchmarks: a private X server for the windows, the private sound server, and jq
 # for the build's list of programs (games.json).
@@ -53,10 +56,12 @@ bench=(xvfb xauth x11-utils pulseaudio pulseaudio-utils jq)
 # The Windows build (make windows, make test-windows): the cross compiler, the Qt and
 # chmlib sources (apt-get source needs dpkg-dev), the installer tool, Wine to run the
 # tests and the installer, and for the installer's test a private X server with a window
-# manager, input and screenshots, and the private sound server that Wine plays to.
+# manager, input and screenshots, and the private sound server that Wine plays to. The
+# tests run in a Japanese Windows too (Wine under LANG=ja_JP.UTF-8): the locale's data
+# (locales) and the C library's Japanese messages (libc-l10n), generated below.
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev patch nsis
-  wine wine64 fonts-wine
+  wine wine64 fonts-wine locales libc-l10n
   # the X libraries Wine's display driver loads when it finds them (apt only recommends them)
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
   xvfb xauth x11-utils x11-apps openbox xdotool imagemagick pulseaudio pulseaudio-utils
@@ -84,8 +89,13 @@ declare -A can_go_without=(
   [pulseaudio]="the sound-server tests and the sound benchmark are skipped"
 )
 
+# Locales that a need runs its programs under, generated (as root) where they are missing.
+declare -A locales_of=([windows]="ja_JP.UTF-8")
+
 packages=("${build[@]}")
+wanted_locales=()
 for need in "$@"; do
+  [ -n "${locales_of[$need]:-}" ] && wanted_locales+=(${locales_of[$need]})
   case $need in
     build) ;;
     package) packages+=("${package[@]}") ;;
@@ -109,7 +119,15 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# The locales missing from the machine's generated ones (`locale -a` writes ja_JP.UTF-8
+# as ja_JP.utf8).
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+  folded=$(echo "${l%%.*}.${l#*.}" | tr '[:upper:]' '[:lower:]' | tr -d -)
+  locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qxF "$folded" || missing_locales+=("$l")
+done
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -139,7 +157,7 @@ sort_out() {
 # First with the package lists at hand, so that a machine that only lacks what it
 # cannot take asks for no root; then again once the lists are fresh.
 sort_out "${missing[@]}"
-if [ ${#wanted[@]} -eq 0 ]; then
+if [ ${#wanted[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -148,14 +166,32 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   run=(sudo)
 else
-  echo "These packages are missing and neither root nor sudo is available: ${wanted[*]}" >&2
+  echo "These packages or locales are missing and neither root nor sudo is available:" \
+    "${wanted[*]} ${missing_locales[*]}" >&2
   exit 1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-sort_out "${wanted[@]}"
 if [ ${#wanted[@]} -gt 0 ]; then
-  echo "Installing: ${wanted[*]}"
-  "${run[@]}" "${install[@]}" "${wanted[@]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${run[@]}" apt-get update -qq
+  sort_out "${wanted[@]}"
+  if [ ${#wanted[@]} -gt 0 ]; then
+    echo "Installing: ${wanted[*]}"
+    "${run[@]}" "${install[@]}" "${wanted[@]}"
+  fi
+fi
+
+# Each missing locale: named in /etc/locale.gen (so that a later locale-gen keeps it) and
+# generated beside the machine's other locales.
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  echo "Generating the locales: ${missing_locales[*]}"
+  for l in "${missing_locales[@]}"; do
+    line="$l ${l#*.}"  # as /etc/locale.gen names it: "ja_JP.UTF-8 UTF-8"
+    if grep -qE "^#? *${line}\$" /etc/locale.gen 2>/dev/null; then
+      "${run[@]}" sed -i -E "s/^# *(${line})\$/\1/" /etc/locale.gen
+    else
+      echo "$line" | "${run[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${run[@]}" locale-gen --keep-existing
 fi

@@ -4,9 +4,11 @@
 
 namespace hororo {
 
-// Converts text to a signed 32-bit integer. Accepted: optional leading ASCII
-// spaces, an optional '+' or '-', then one or more ASCII digits up to the end.
-// Anything else throws Error("'<text>' は整数ではありません").
+// Converts UTF-8 text to a signed 32-bit integer. Accepted: optional leading ASCII
+// spaces, an optional '+' or '-', then one or more digits up to the end. A digit or
+// sign may also be its full-width form ("１２", "－５"), which a Japanese input
+// method types and which looks the same in the games' fonts. Anything else throws
+// Error("'<text>' は整数ではありません"), with the text as given.
 int StrToInt(const std::string& text);
 
 // Decimal ASCII digits, a leading '-' for negatives, no padding.

@@ -190,9 +190,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
 
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int x, int y, int w, int h, const QFont& font,
                     const QString& text, bool readOnly, const QColor& color) {
-  // The text is set after the font: a text given to the constructor would be laid
-  // out at once in the inherited font, loading faces the box never uses.
-  auto* edit = new QLineEdit(parent);
+  return SetUpEdit(new QLineEdit(parent), name, x, y, w, h, font, text, readOnly, color);
+}
+
+QLineEdit* SetUpEdit(QLineEdit* edit, const QString& name, int x, int y, int w, int h, const QFont& font,
+                     const QString& text, bool readOnly, const QColor& color) {
+  // The text is set after the font (the box is made without one): a text given to
+  // the constructor would be laid out at once in the inherited font, loading faces
+  // the box never uses.
   edit->setObjectName(name);
   edit->setFont(font);
   edit->setText(text);

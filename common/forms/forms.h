@@ -101,6 +101,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
                   const QFont& font, const QColor& color = colors::kBlack);
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int x, int y, int w, int h, const QFont& font,
                     const QString& text = {}, bool readOnly = false, const QColor& color = colors::kBlack);
+// The same for a text box the caller made (a NumberEdit), in its parent.
+QLineEdit* SetUpEdit(QLineEdit* edit, const QString& name, int x, int y, int w, int h, const QFont& font,
+                     const QString& text = {}, bool readOnly = false, const QColor& color = colors::kBlack);
 QPushButton* MakeButton(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
                         const QFont& font);
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,

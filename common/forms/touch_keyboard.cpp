@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common/forms/forms.h"
+#include "common/forms/number_edit.h"
 
 namespace hororo {
 
@@ -154,6 +155,9 @@ void TouchKeyboard::SetGradient(const QColor& from, const QColor& to) {
 QWidget* TouchKeyboard::KeyButton(Key key) const { return keys_[Index(key)]; }
 
 void TouchKeyboard::PressKey(Key key) {
+  // What an input method is composing in the focused box goes in first: the key
+  // lands after it, where the child sees the end of the text.
+  CommitFocusedComposition();
   // As from a real keyboard: the press goes to the control that has the focus, and
   // the release to the one that has it afterwards (a handler of the press may move it).
   if (QWidget* target = QApplication::focusWidget()) {

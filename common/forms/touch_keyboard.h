@@ -52,7 +52,8 @@ class TouchKeyboard : public QWidget {
   QWidget* KeyButton(Key key) const;
 
   // Sends the key to the control that has the keyboard focus, as a press and a
-  // release; does nothing when no control has the focus. The keys call this.
+  // release, after what an input method is composing there has been committed;
+  // does nothing when no control has the focus. The keys call this.
   void PressKey(Key key);
 
   // What a key sends: its key code and its text.

@@ -141,6 +141,47 @@ void FreeAtQuit(HelpWindow* window) {
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
 }
 
+// The contents tree. Where a screen reader's bridge is on, every move of the tree's
+// current entry or selection is announced with an interface for the entry, which
+// Qt 6.4's tree makes anew each time and keeps to the end of the program: a few
+// hundred bytes each time. The window itself marks the entry of the page shown:
+// while it is being made, and after a link or a button has shown another page.
+// Those marks go unannounced (the child is not in the tree then, and a screen
+// reader told of a focus there would be misled), so that opening and closing the
+// window keeps nothing. A move made in the tree, with the keys or the mouse, is
+// announced as usual.
+class ContentsTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+  // Makes `item` the current entry without telling a screen reader.
+  void MarkQuietly(QTreeWidgetItem* item) {
+    quiet_ = true;
+    setCurrentItem(item);
+    quiet_ = false;
+  }
+
+ protected:
+  // The tree view's own steps add only the announcements (and, for a view that
+  // shows the focus across all columns, which this one does not, a repaint): the
+  // item view's steps do the rest.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (quiet_)
+      QAbstractItemView::currentChanged(current, previous);
+    else
+      QTreeWidget::currentChanged(current, previous);
+  }
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+    if (quiet_)
+      QAbstractItemView::selectionChanged(selected, deselected);
+    else
+      QTreeWidget::selectionChanged(selected, deselected);
+  }
+
+ private:
+  bool quiet_ = false;
+};
+
 void ReportHelpProblem(const QString& text, QWidget* caller) {
   MessageBoxRequest request;
   request.title = QStringLiteral("ヘルプ");
@@ -215,7 +256,7 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpFile> file, QWidget* owner)
   home_ = new QPushButton(QStringLiteral("はじめの　ページ"), this);
   for (QPushButton* button : {back_, forward_, home_}) button->setAutoDefault(false);
 
-  tree_ = new QTreeWidget(this);
+  tree_ = new ContentsTreeWidget(this);
   tree_->setHeaderHidden(true);
   tree_->setColumnCount(1);
   tree_->setRootIsDecorated(true);
@@ -385,7 +426,7 @@ void HelpWindow::SyncContents(const QUrl& shown) {
   if (!match) match = samePage;
   if (!match || match == tree_->currentItem()) return;
   const QSignalBlocker quiet(tree_);
-  tree_->setCurrentItem(match);
+  static_cast<ContentsTreeWidget*>(tree_)->MarkQuietly(match);
   tree_->scrollToItem(match);
 }
 

@@ -29,6 +29,21 @@ QByteArray HelpLibraryFileName(const QString& path);
 // site, for the program's page ("<name>.html").
 QString NativeProgramName(const QString& name);
 
+// Why a program could not be started.
+enum class StartFailure {
+  kNotFound,      // no file of that name
+  kAccessDenied,  // a folder, or a file this user may not run
+  kNotAProgram,   // a file that is no program of this platform
+};
+
+// The operating system's own message, in Japanese, for a program that could not be
+// started, as its error box shows it: the pack speaks Japanese whatever the user's
+// language. Linux: the C library's Japanese message; Windows: Windows' Japanese message
+// (a Japanese Windows, or one with the Japanese language pack), which may name `file`.
+// Where the system has no Japanese message (and on the web, which has none of its own),
+// the C library's Japanese words.
+QString StartFailureText(StartFailure failure, const QString& file);
+
 // Whether a file of the working folder is a program that StartProgram can start: an
 // executable file on the desktop, a program's page on the web (the site lays out one
 // file of the page's name for each program in the programs' working folder).
@@ -36,8 +51,8 @@ bool IsProgramFile(const QFileInfo& file);
 
 // Starts the program `file` (IsProgramFile) with no arguments, without waiting, in the
 // working folder of the caller: on the desktop a new process, on the web the program's
-// page opened in place of the caller's. Raises hororo::Error with the system's message
-// when it cannot.
+// page opened in place of the caller's. Raises hororo::Error with StartFailureText's
+// message for kNotAProgram when it cannot.
 void StartProgram(const QFileInfo& file);
 
 // Told as the program's main window is first shown, with the application title and the

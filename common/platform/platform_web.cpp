@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/core/error.h"
+#include "common/platform/japanese_error_words.h"
 #include "common/platform/platform.h"
 
 namespace hororo::platform {
@@ -85,6 +86,10 @@ void StartProgram(const QFileInfo& file) {
   // The page lies beside the caller's on the site: opened in its place, as a child's
   // tablet shows one program at a time.
   emscripten::val::global("location").call<void>("assign", file.fileName().toStdString());
+}
+
+QString StartFailureText(StartFailure failure, const QString&) {
+  return QString::fromUtf16(JapaneseErrorWords(failure));
 }
 
 void MainWindowShowing(const QString& appTitle, const QSize& clientSize) {

@@ -2,8 +2,10 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <string>
 #include <utility>
 
+#include "common/platform/japanese_error_words.h"
 #include "common/platform/platform.h"
 
 namespace hororo::platform {
@@ -111,5 +113,35 @@ std::optional<QString> DecodeCharset(const QByteArray& data, const QByteArray& c
 QByteArray HelpLibraryFileName(const QString& path) { return path.toUtf8(); }
 
 QString NativeProgramName(const QString& name) { return name; }
+
+QString StartFailureText(StartFailure failure, const QString& file) {
+  DWORD code = ERROR_FILE_NOT_FOUND;
+  switch (failure) {
+    case StartFailure::kNotFound:
+      code = ERROR_FILE_NOT_FOUND;
+      break;
+    case StartFailure::kAccessDenied:
+      code = ERROR_ACCESS_DENIED;
+      break;
+    case StartFailure::kNotAProgram:
+      code = ERROR_BAD_EXE_FORMAT;
+      break;
+  }
+  // Windows' own message in Japanese, whatever the user's language: the pack speaks
+  // Japanese. A message may name the file ("%1 は有効な Win32 アプリケーションでは
+  // ありません。").
+  const std::wstring name = file.toStdWString();
+  const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(name.c_str())};
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                     nullptr, code, MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN),
+                     reinterpret_cast<wchar_t*>(&text), 0, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(inserts)));
+  QString message;
+  if (length > 0 && text != nullptr) message = QString::fromWCharArray(text, int(length)).trimmed();  // no line break
+  if (text != nullptr) LocalFree(text);
+  // A Windows without its Japanese messages (no Japanese language pack): the C library's words.
+  return message.isEmpty() ? QString::fromUtf16(JapaneseErrorWords(failure)) : message;
+}
 
 }  // namespace hororo::platform

@@ -1,7 +1,5 @@
 // Starting programs and showing windows on the desktop (Linux and Windows alike).
 #include <QProcess>
-#include <cerrno>
-#include <cstring>
 
 #include "common/core/error.h"
 #include "common/platform/platform.h"
@@ -14,12 +12,11 @@ void StartProgram(const QFileInfo& file) {
   QProcess process;
   process.setProgram(file.absoluteFilePath());
   process.setArguments({});
-  // An empty working folder lets the new process inherit the caller's.
-  if (!process.startDetached()) {
-    const QString reason = process.errorString();
-    if (reason.isEmpty()) throw hororo::Error(QString::fromLocal8Bit(std::strerror(ENOEXEC)).toStdString());
-    throw hororo::Error(reason.toStdString());
-  }
+  // An empty working folder lets the new process inherit the caller's. A file that passes
+  // for a program but cannot be run as one is reported in the system's Japanese words (Qt's
+  // own reason is English on Windows, and names the system call on Linux).
+  if (!process.startDetached())
+    throw hororo::Error(StartFailureText(StartFailure::kNotAProgram, file.fileName()).toStdString());
 }
 
 void MainWindowShowing(const QString&, const QSize&) {}

@@ -64,7 +64,7 @@ AudioOutput& MediaPlayer::Output() {
     output_ = factory_ ? factory_() : MakeModuleAudioOutput();
     if (!output_) {
       ReportSilentSound(QStringLiteral("the sound output cannot be made"));
-      output_ = std::make_unique<SilentOutput>();
+      output_ = MakeSilentOutput();
     }
     output_->onEnd = [this] { OnEnd(); };
     output_->onFailure = [this](const QString& message) { OnFailure(message); };

@@ -20,7 +20,7 @@
 // sooner): a program pays nothing for the sound system before its window is up, and
 // its first sound does not wait for the sound system to start.
 // Where no output can be made (the module is missing, the output cannot be made),
-// plays are timed silence (see SilentOutput): they make no sound, report their end
+// plays are timed silence (see MakeSilentOutput): they make no sound, report their end
 // after the sound's length, and one line on standard error tells why. The real
 // output plays the same timed silence while it has no sound server, whether the
 // server is missing or went away during the play, and sounds again once the server

@@ -1,47 +1,36 @@
 #include "common/sound/silent_output.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <cstdio>
 
 #include "common/core/error.h"
+#include "common/sound/output/clocked_output.h"
 #include "common/sound/wave_file.h"
 
 namespace hororo {
 
-SilentOutput::SilentOutput() {
-  end_.setSingleShot(true);
-  end_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&end_, &QTimer::timeout, [this] {
-    if (onEnd) onEnd();
-  });
-}
+namespace {
 
-void SilentOutput::Load(const QString& path) {
-  Unload();
-  try {
-    lengthMs_ = ReadWaveFormat(path, QFileInfo(path).fileName()).LengthMs();
-  } catch (const Error&) {
-    // The player checked the file when it opened it; if it has gone bad since,
-    // its play is simply over at once.
-    lengthMs_ = 0;
+// A part with nothing to sound a play on: every play is silent from its start.
+class NoStreamPart final : public PlatformPart {
+ public:
+  std::shared_ptr<const SoundFile> Load(const QString& path) override {
+    try {
+      return std::make_shared<const SoundFile>(ReadWaveFormat(path, QFileInfo(path).fileName()));
+    } catch (const Error&) {
+      // The player checked the file when it opened it; if it has gone bad since,
+      // its play is simply over at once.
+      return std::make_shared<const SoundFile>(WaveFormat{});
+    }
   }
-}
+  void Start(const std::shared_ptr<Playback>& play) override { play->Silent(QStringLiteral("no sound output")); }
+  std::optional<qint64> Stop() override { return std::nullopt; }
+};
 
-void SilentOutput::Unload() {
-  end_.stop();
-  lengthMs_ = 0;
-}
+}  // namespace
 
-void SilentOutput::Play(qint64 positionMs) {
-  startMs_ = std::clamp<qint64>(positionMs, 0, lengthMs_);
-  clock_.start();
-  end_.start(int(std::min<qint64>(lengthMs_ - startMs_, 0x7fffffff)));
-}
-
-qint64 SilentOutput::Pause() {
-  end_.stop();
-  return clock_.isValid() ? std::min(startMs_ + clock_.elapsed(), lengthMs_) : 0;
+std::unique_ptr<AudioOutput> MakeSilentOutput() {
+  return std::make_unique<ClockedOutput>(std::make_unique<NoStreamPart>(), &ReportSilentSound);
 }
 
 void ReportSilentSound(const QString& reason) {

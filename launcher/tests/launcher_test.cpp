@@ -8,18 +8,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "common/core/error.h"
+#include "common/platform/platform.h"
 #include "common/testing/fixed_texts.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/mouse.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/scratch_folder.h"
-#include "common/platform/platform.h"
+#include "common/testing/system_messages.h"
 #include "launcher/file_run.h"
 #include "launcher/launch_menu.h"
 
@@ -162,7 +161,7 @@ TEST_F(LaunchFolder, StartRunsTheChosenRowInTheWorkingFolderWithNoArguments) {
 }
 
 TEST_F(LaunchFolder, ExeNameStartsThePlatformsProgram) {
-  AddProgram(Native("dorimen"));  // without ".exe" on Linux
+  AddProgram(Native("dorimen"));                      // without ".exe" on Linux
   QTest::mouseClick(form_->Button1, Qt::LeftButton);  // row 1 without choosing anything
   WaitForRecords(1);
   EXPECT_EQ(Records()[0][0], Native("dorimen"));
@@ -179,6 +178,14 @@ TEST_F(LaunchFolder, DoubleClickStartsTheDoubleClickedRow) {
   EXPECT_TRUE(form_->RadioButton[7]->isChecked());
 }
 
+// The box gives the system's own Japanese words, with the error box's full stop after them.
+QStringList BoxTexts(const QStringList& messages) {
+  QStringList texts;
+  for (const QString& message : messages) texts << message + '.';
+  return texts;
+}
+
+// The outside programs are missing on most machines.
 TEST_F(LaunchFolder, MissingProgramShowsTheSystemErrorAndTheLauncherGoesOn) {
   MessageBoxRecorder boxes;
   hororo::SetAppTitle(QStringLiteral("ホロロ起動メニュー"));
@@ -186,7 +193,8 @@ TEST_F(LaunchFolder, MissingProgramShowsTheSystemErrorAndTheLauncherGoesOn) {
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("ホロロ起動メニュー"));
-  EXPECT_EQ(boxes.Boxes()[0].text, hororo::ErrorBoxText(QString::fromLocal8Bit(std::strerror(ENOENT))));
+  EXPECT_TRUE(BoxTexts(hororo::testing::JapaneseNotFoundMessages()).contains(boxes.Boxes()[0].text))
+      << boxes.Boxes()[0].text.toStdString();
   EXPECT_EQ(boxes.Boxes()[0].icon, hororo::MessageBoxRequest::Icon::Error);
   EXPECT_EQ(form_->select, 8);
 
@@ -202,22 +210,42 @@ TEST_F(LaunchFolder, FixedTextsAndPlaces) {
   std::vector<ControlFacts> table = {
       {.name = "Panel1", .text = std::nullopt, .at = QPoint(25, 4), .size = QSize(608, 429)},
       {.name = "Label1", .text = "ホロロ起動メニュー", .at = QPoint(53, 16), .font = tahoma, .pixels = 40},
-      {.name = "Button1", .text = "上でえらんだソフトをうごかす", .at = QPoint(25, 439), .size = QSize(305, 65),
-       .font = tahoma, .pixels = 16, .bold = true},
-      {.name = "Button2", .text = "とじる", .at = QPoint(393, 439), .size = QSize(153, 65), .font = tahoma,
-       .pixels = 16, .bold = true},
+      {.name = "Button1",
+       .text = "上でえらんだソフトをうごかす",
+       .at = QPoint(25, 439),
+       .size = QSize(305, 65),
+       .font = tahoma,
+       .pixels = 16,
+       .bold = true},
+      {.name = "Button2",
+       .text = "とじる",
+       .at = QPoint(393, 439),
+       .size = QSize(153, 65),
+       .font = tahoma,
+       .pixels = 16,
+       .bold = true},
   };
   const struct {
     const char* caption;
     QRect place;
   } rows[11] = {{},
-                {"ドリメン", {24, 89, 537, 25}},  {"セッコラ", {24, 151, 537, 25}}, {"ヨマル", {24, 211, 537, 25}},
-                {"ズナクリ", {24, 284, 561, 25}}, {"ニポテ", {24, 363, 537, 25}},   {"コバル", {352, 89, 537, 25}},
-                {"ミルボ", {352, 151, 537, 25}},  {"ワブキ", {352, 280, 473, 33}},  {"フサロ", {352, 207, 369, 32}},
+                {"ドリメン", {24, 89, 537, 25}},
+                {"セッコラ", {24, 151, 537, 25}},
+                {"ヨマル", {24, 211, 537, 25}},
+                {"ズナクリ", {24, 284, 561, 25}},
+                {"ニポテ", {24, 363, 537, 25}},
+                {"コバル", {352, 89, 537, 25}},
+                {"ミルボ", {352, 151, 537, 25}},
+                {"ワブキ", {352, 280, 473, 33}},
+                {"フサロ", {352, 207, 369, 32}},
                 {"ポッケリ", {352, 363, 185, 25}}};
   for (int n = 1; n <= 10; ++n) {
-    table.push_back({.name = QStringLiteral("RadioButton%1").arg(n), .text = QString::fromUtf8(rows[n].caption),
-                     .at = rows[n].place.topLeft(), .size = rows[n].place.size(), .font = tahoma, .pixels = 27});
+    table.push_back({.name = QStringLiteral("RadioButton%1").arg(n),
+                     .text = QString::fromUtf8(rows[n].caption),
+                     .at = rows[n].place.topLeft(),
+                     .size = rows[n].place.size(),
+                     .font = tahoma,
+                     .pixels = 27});
     EXPECT_EQ(form_->RadioButton[n]->parentWidget(), form_->Panel1) << n;
   }
   ExpectControls(*form_, table);
@@ -266,6 +294,11 @@ TEST_F(LaunchFolder, AProgramThatCannotBeStartedLeavesTheLauncherUsable) {
   StartRow(3);
   ASSERT_EQ(boxes.Boxes().size(), 2u);
   for (const auto& box : boxes.Boxes()) EXPECT_EQ(box.icon, hororo::MessageBoxRequest::Icon::Error);
+  EXPECT_TRUE(BoxTexts(hororo::testing::JapaneseNotAProgramMessages(QStringLiteral("nipote.exe")))
+                  .contains(boxes.Boxes()[0].text))
+      << boxes.Boxes()[0].text.toStdString();
+  EXPECT_TRUE(BoxTexts(hororo::testing::JapaneseAccessDeniedMessages()).contains(boxes.Boxes()[1].text))
+      << boxes.Boxes()[1].text.toStdString();
   EXPECT_EQ(form_->select, 3);
   EXPECT_TRUE(form_->RadioButton[3]->isChecked());
   EXPECT_TRUE(form_->isVisible());

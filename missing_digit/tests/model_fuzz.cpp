@@ -20,17 +20,34 @@ using namespace hororo::testing;
 constexpr int kMaxSteps = 200;
 
 // A whole number as the judging reads it: leading ASCII spaces, an optional
-// sign, then one or more ASCII digits to the end, within the signed 32-bit range.
+// sign, then one or more digits to the end, within the signed 32-bit range. Signs
+// and digits may be ASCII or full-width (U+FF0B "＋", U+FF0D "－", U+FF10..U+FF19).
 std::optional<std::int64_t> ReadWhole(const std::string& text) {
+  // The text as characters, full-width signs and digits made ASCII; other non-ASCII
+  // bytes stay as they are and fail below.
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    static const std::string kWide[] = {"＋", "－", "０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    static const char kAscii[] = "+-0123456789";
+    bool wide = false;
+    for (int k = 0; k < 12 && !wide; ++k) {
+      if (text.compare(i, kWide[k].size(), kWide[k]) == 0) {
+        plain += kAscii[k];
+        i += kWide[k].size() - 1;
+        wide = true;
+      }
+    }
+    if (!wide) plain += text[i];
+  }
   std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
+  while (i < plain.size() && plain[i] == ' ') ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
+  if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) negative = plain[i++] == '-';
+  if (i == plain.size()) return std::nullopt;
   std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
+  for (; i < plain.size(); ++i) {
+    if (plain[i] < '0' || plain[i] > '9') return std::nullopt;
+    value = value * 10 + (plain[i] - '0');
     if (value > (std::int64_t{1} << 31)) return std::nullopt;
   }
   if (negative) value = -value;
@@ -79,9 +96,11 @@ struct Snapshot {
 
 // A hole text of one of many shapes: readable or not, small or past the range.
 std::string HoleTextFrom(FuzzInput& in, const Puzzle& p, int cell) {
-  static const char* const kFixed[] = {"",   " ",  "   ", "+",           "-",           " -",         "1 ",
-                                       "a",  "５", "1.0", "2147483647",  "-2147483648", "2147483648", "-2147483649",
-                                       "07", "-0", "+9",  "99999999999", "\t1",         "0x1",        "1-"};
+  static const char* const kFixed[] = {
+      "",   " ",  "   ", "+",          "-",           " -",         "1 ",          "a",   "５",   "1.0",
+      "2147483647",  "-2147483648",    "2147483648",  "-2147483649", "07",          "-0",  "+9",   "99999999999",
+      "\t1", "0x1", "1-",  "１２",       "－５",        "＋７",        "１．０",      "ー５", "－",  "５ ",
+      "\xEF\xBC", "－２１４７４８３６４８"};
   switch (in.Byte() % 6) {
     case 0:
     case 1:  // the dealt digit, so that correct fillings come often

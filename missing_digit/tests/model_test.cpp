@@ -243,6 +243,10 @@ TEST_F(PuzzleTest, JudgingIsByTheArithmeticNotByTheDealtDigits) {
         {{"05", "0"}, JK::Correct},  // a leading zero
         {{" 3", "+2"}, JK::Correct},
         {{"10", "-5"}, JK::Correct},  // 1023 + (-444) = 579
+        // Full-width digits and signs, as a Japanese input method types them.
+        {{"１", "４"}, JK::Correct},
+        {{"１０", "－５"}, JK::Correct},
+        {{"１", "５"}, JK::Wrong},
         {{"1", "5"}, JK::Wrong},
         {{"4", "2"}, JK::Wrong}}},
       {".1? + ..? = ..20", kAdd, k2, 12, 8, {2, 2},
@@ -289,8 +293,8 @@ TEST_F(PuzzleTest, TheFirstUnreadableHoleStopsTheJudgementAndChangesNothing) {
   puzzle.RevealAnswer();
   ASSERT_EQ(puzzle.TryNumber(), 2);
 
-  const std::vector<std::string> bad = {"",  " ",   "1 ",  "a",  "５",  "2147483648", "-2147483649",
-                                        "+", "- 1", "1.0", "0x1", "\t1", "1-"};
+  const std::vector<std::string> bad = {"",  " ",   "1 ",  "a",  "５ ", "2147483648", "-2147483649", "+",
+                                        "- 1", "1.0", "0x1", "\t1", "1-", "１．０", "ー５", "\u3000５"};
   for (const std::string& text : bad) {
     for (const auto& holes : {std::vector<std::string>{text, "4"}, {"1", text}, {text, "?"}}) {
       SCOPED_TRACE(::testing::PrintToString(holes));

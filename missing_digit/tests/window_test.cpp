@@ -27,6 +27,7 @@
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
+#include "common/testing/input_method.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/pack_faces.h"
 #include "common/testing/scripted_random.h"
@@ -332,6 +333,50 @@ TEST_F(PuzzleWindowTest, AnUnreadableHoleIsReportedAndChangesNothing) {
   Judge();
   EXPECT_EQ(Message(), kRight);
   EXPECT_EQ(boxes_.Boxes().size(), 1u);
+}
+
+// With a Japanese input method in hiragana mode the digits come as full-width ones,
+// committed or still composed when the child judges or presses the keypad.
+TEST_F(PuzzleWindowTest, TheHolesTakeTheDigitsAJapaneseInputMethodTypes) {
+  using hororo::testing::Commit;
+  using hororo::testing::Compose;
+  TForm1& f = Open(AddOne(5, 7, 6));
+  // 1?3 + 4?6 = 579 with 2 and 5 dealt.
+  Choose(f.RadioGroup2->Item(1), Draws(PuzzleKind::Addition, 123, 456, HoleSetting::TwoHoles, {2, 5}));
+  ASSERT_EQ(Focus(), f.Cell[2]);
+  Commit("２");
+  Tab();
+  ASSERT_EQ(Focus(), f.Cell[5]);
+  Commit("５");
+  Judge();
+  EXPECT_EQ(Message(), kRight);
+  EXPECT_EQ(Cells(), "1[２]3 4[５]6 .579");
+
+  // 5? - 3? = 18 with 60 - 42: a composed 1 stays before the keypad's 0, and a
+  // composition still open when the child judges counts as typed.
+  Choose(f.RadioGroup1->Item(1), Draws(PuzzleKind::Subtraction, 50, 32, HoleSetting::TwoHoles, {3, 6}));
+  ASSERT_EQ(Cells(), ".5_ .3_ ..18");
+  Compose("１");
+  Type("0");
+  Tab();
+  Compose("１");
+  Compose("１２");
+  Judge();
+  EXPECT_EQ(Cells(), ".5[１0] .3[１２] ..18");
+  EXPECT_EQ(Message(), kRight);
+  EXPECT_EQ(Try(), QStringLiteral("1"));
+  EXPECT_TRUE(boxes_.Boxes().empty());
+
+  // A text that is no number still gets the error box, with the text as typed.
+  Choose(f.RadioGroup2->Item(0), Draws(PuzzleKind::Subtraction, 50, 32, HoleSetting::OneHole, {6}));
+  ASSERT_EQ(Cells(), ".50 .3_ ..18");
+  Commit("７");
+  Compose("ｒ");
+  Judge();
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].title, QStringLiteral("ポッケリ"));
+  EXPECT_EQ(boxes_.Boxes()[0].text, QStringLiteral("'７ｒ' は整数ではありません."));
+  EXPECT_EQ(Try(), QStringLiteral("1"));
 }
 
 TEST_F(PuzzleWindowTest, TheAnswerThenJudgingAndTheNextPuzzle) {

@@ -48,12 +48,20 @@ set(HORORO_WINDOWS_TEST_ENV
 set(HORORO_TEST_PATH_PREFIX "Z:")
 
 # A program of the pack as a Windows program: no console window, its icon (drawn by the
-# data generator) and its version resource.
+# data generator) and its version resource. ICON (the icon of another program) and
+# DESCRIPTION stand in for a program that is no game of the pack (the uninstaller).
 function(hororo_windows_program target name)
+  cmake_parse_arguments(PARSE_ARGV 2 W "" "ICON;DESCRIPTION" "")
+  if(NOT W_ICON)
+    set(W_ICON ${name})
+  endif()
+  if(NOT W_DESCRIPTION)
+    hororo_fact(W_DESCRIPTION ${name} NAME_JA)
+  endif()
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  set(HORORO_RC_ICON "${HORORO_WINDOWS_ICON_DIR}/${name}.ico")
+  set(HORORO_RC_ICON "${HORORO_WINDOWS_ICON_DIR}/${W_ICON}.ico")
   set(HORORO_RC_NAME "${name}")
-  hororo_fact(HORORO_RC_DESCRIPTION ${name} NAME_JA)
+  set(HORORO_RC_DESCRIPTION "${W_DESCRIPTION}")
   set(HORORO_RC_COMPANY "Hororo developers")
   set(HORORO_RC_COPYRIGHT "Copyright 2026 the Hororo developers")
   string(REPLACE "." "," HORORO_RC_VERSION_COMMAS "${HORORO_VERSION}.0")

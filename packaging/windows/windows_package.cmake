@@ -107,6 +107,13 @@ file(WRITE ${bin_dir}/qt.conf "[Paths]\nPrefix = Z:${HORORO_RUN_DIR}\nPlugins = 
 
 add_custom_target(hororo_windows_runtime ALL DEPENDS ${runtime_outputs} ${test_outputs})
 
+# uninstall.exe, which runs the installer's uninstaller (uninstall.dat) from a copy and
+# waits for it (see uninstall.cpp). Static: it needs no DLL of the folder it removes.
+add_executable(hororo_uninstall ${CMAKE_CURRENT_LIST_DIR}/uninstall.cpp)
+hororo_windows_program(hororo_uninstall uninstall ICON ${HORORO_LAUNCHER} DESCRIPTION "ホロロ アンインストール")
+target_link_options(hororo_uninstall PRIVATE -static -municode -s)
+set_target_properties(hororo_uninstall PROPERTIES OUTPUT_NAME uninstall RUNTIME_OUTPUT_DIRECTORY ${HORORO_RUN_DIR})
+
 # ---------------------------------------------------------------------------
 # Installation: the run folder's pack files, flat in the prefix (the installer's folder).
 set(program_files)
@@ -114,6 +121,8 @@ foreach(program IN LISTS HORORO_PROGRAMS)
   list(APPEND program_files ${HORORO_RUN_DIR}/${program}.exe)
 endforeach()
 install(PROGRAMS ${program_files} ${HORORO_RUN_DIR}/hororo_audio.dll DESTINATION .)
+# Not among the files the uninstaller deletes one by one: it runs while they go.
+install(PROGRAMS $<TARGET_FILE:hororo_uninstall> DESTINATION .)
 set(data_files ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
 list(TRANSFORM data_files PREPEND ${HORORO_RUN_DIR}/)
 install(FILES ${data_files} DESTINATION .)
@@ -142,16 +151,35 @@ foreach(program IN LISTS HORORO_PROGRAMS)
   list(APPEND installed_files ${program}.exe)
 endforeach()
 list(APPEND installed_files hororo_audio.dll ${HORORO_DATA_FILES} ${HORORO_HELP_FILES})
+# A file in use when it is to go (a program started just now) goes at the next restart;
+# its folders then too (REBOOTOK is the uninstaller's macro parameter).
 foreach(file IN LISTS installed_files)
   string(REPLACE "/" "\\" file "${file}")
-  string(APPEND nsis_remove_files "  Delete \"$INSTDIR\\${file}\"\n")
+  string(APPEND nsis_remove_files "  Delete /REBOOTOK \"$INSTDIR\\${file}\"\n")
 endforeach()
 list(REMOVE_DUPLICATES installed_dirs)
 list(SORT installed_dirs ORDER DESCENDING)  # the deepest first
 foreach(dir IN LISTS installed_dirs)
   string(REPLACE "/" "\\" dir "${dir}")
-  string(APPEND nsis_remove_dirs "  RMDir \"$INSTDIR\\${dir}\"\n")
+  string(APPEND nsis_remove_dirs "  RMDir \${REBOOTOK} \"$INSTDIR\\${dir}\"\n")
 endforeach()
+# Before anything changes, every file the installer puts down is checked: none may be in
+# use. A program of the pack in use is named by its title, any other file by its name.
+set(nsis_check_files "")
+foreach(file IN LISTS installed_files)
+  set(label "${file}")
+  set(kind file)
+  foreach(program IN LISTS HORORO_PROGRAMS)
+    if(file STREQUAL "${program}.exe")
+      hororo_fact(label ${program} NAME_JA)
+      set(kind program)
+    endif()
+  endforeach()
+  string(REPLACE "/" "\\" file "${file}")
+  string(REPLACE "/" "\\" label "${label}")
+  string(APPEND nsis_check_files "  !insertmacro HororoCheckFile \"$R8\" \"${file}\" \"${label}\" ${kind}\n")
+endforeach()
+hororo_fact(HORORO_LAUNCHER_SHORTCUT ${HORORO_LAUNCHER} NAME_JA)
 string(REPLACE "." ";" version_parts "${HORORO_VERSION}")
 list(GET version_parts 0 HORORO_VERSION_MAJOR)
 list(GET version_parts 1 HORORO_VERSION_MINOR)
@@ -166,13 +194,30 @@ add_custom_target(windows_installer
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${HORORO_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${HORORO_DIST_DIR}
   COMMAND ${HORORO_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/installer.nsi
-  DEPENDS hororo_windows_runtime hororo_data
+  DEPENDS hororo_windows_runtime hororo_data hororo_uninstall
   COMMENT "Making the installer ${HORORO_INSTALLER}"
   VERBATIM)
 
+# What the installer's test does inside Windows: hold a file open as a reader does, run
+# the list of programs' quiet uninstall command as a deployment tool does, read the
+# clipboard (tests/deploy_helper.cpp). Static: it runs anywhere in the prefix.
+add_executable(hororo_deploy_helper ${CMAKE_CURRENT_LIST_DIR}/tests/deploy_helper.cpp)
+target_link_options(hororo_deploy_helper PRIVATE -static -municode)
+set_target_properties(hororo_deploy_helper PROPERTIES OUTPUT_NAME deploy_helper RUNTIME_OUTPUT_DIRECTORY ${bin_dir})
+
 # The installer's test (ctest -L installer, run by make test-windows): a silent install
 # into a fresh Wine prefix, the programs' windows, a game started from the launcher, the
-# music heard, and a silent uninstall that leaves nothing behind.
-add_test(NAME windows_installer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test_installer.sh ${HORORO_INSTALLER}
-                                        ${CMAKE_BINARY_DIR})
-set_tests_properties(windows_installer PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON SKIP_RETURN_CODE 77)
+# music heard, the message boxes, upgrades, installs and uninstalls while a game runs or
+# a file is held open, and a silent uninstall that leaves nothing behind; once in an
+# English Windows, once in a Japanese one (Wine under LANG=ja_JP.UTF-8).
+foreach(lang en ja)
+  set(name windows_installer)
+  set(args)
+  if(lang STREQUAL "ja")
+    set(name windows_installer_ja)
+    set(args --lang ja_JP.UTF-8)
+  endif()
+  add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test_installer.sh ${HORORO_INSTALLER}
+                                ${CMAKE_BINARY_DIR} ${args})
+  set_tests_properties(${name} PROPERTIES LABELS installer TIMEOUT 900 RUN_SERIAL ON SKIP_RETURN_CODE 77)
+endforeach()

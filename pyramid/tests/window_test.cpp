@@ -25,6 +25,7 @@
 #include "common/testing/fake_sound.h"
 #include "common/testing/faulty_files.h"
 #include "common/testing/fixed_texts.h"
+#include "common/testing/input_method.h"
 #include "common/testing/message_box_recorder.h"
 #include "common/testing/mouse.h"
 #include "common/testing/pack_faces.h"
@@ -621,6 +622,71 @@ TEST_F(PyramidWindowTest, DialogReportsATextThatIsNoNumberAndKeepsEverything) {
   EXPECT_TRUE(form2->isVisible());
   EXPECT_EQ(game().Target, 8);
   EXPECT_EQ(game().CalcKind, 0);
+}
+
+// With a Japanese input method in hiragana mode the digits come as full-width ones,
+// committed or still composed when the child presses the button or the keypad.
+TEST_F(PyramidWindowTest, DialogTakesTheDigitsAJapaneseInputMethodTypes) {
+  using hororo::testing::Commit;
+  using hororo::testing::Compose;
+  using Key = hororo::TouchKeyboard::Key;
+  struct Case {
+    const char* name;
+    int item;
+    std::function<void()> typing;
+    const char* corrected;  // nullptr: accepted at the first press
+    int target;
+  };
+  const auto press = [this](Key key) { QTest::mouseClick(form2->TouchKeyboard1->KeyButton(key), Qt::LeftButton); };
+  const Case cases[] = {
+      {"committed", 0, [] { Commit("１２"); }, nullptr, 12},
+      {"committed past the bound", 0, [] { Commit("２５"); }, "20", 20},
+      {"a committed negative number", 1, [] { Commit("－４"); }, "1", 1},
+      {"still composed at the press", 1, [] { Compose("８"); }, nullptr, 8},
+      {"composed, then the keypad",
+       0,
+       [&] {
+         Compose("１");
+         press(Key::Digit5);
+       },
+       nullptr, 15},
+  };
+  MessageBoxRecorder boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game().Target = 5;
+    form2->ShowModeless();
+    QTRY_VERIFY(form2->isActiveWindow());
+    form2->SetItemIndex(c.item);
+    form2->Edit1->clear();
+    form2->Edit1->setFocus();
+    c.typing();
+    QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    if (c.corrected) {
+      EXPECT_EQ(form2->Edit1->text(), QString::fromLatin1(c.corrected));
+      EXPECT_EQ(game().Target, 5);
+      QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    }
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(game().Target, c.target);
+    EXPECT_EQ(game().CalcKind, c.item);
+  }
+  EXPECT_TRUE(boxes.Boxes().empty());
+
+  // A text that is no number still gets the error box, with the text as typed.
+  form2->ShowModeless();
+  QTRY_VERIFY(form2->isActiveWindow());
+  form2->Edit1->clear();
+  form2->Edit1->setFocus();
+  Commit("１２");
+  Compose("あ");
+  QTest::mouseClick(form2->Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("'１２あ' は整数ではありません."));
+  EXPECT_EQ(boxes.Boxes()[0].icon, MessageBoxRequest::Icon::Error);
+  EXPECT_EQ(form2->Edit1->text(), QStringLiteral("１２あ"));
+  EXPECT_TRUE(form2->isVisible());
+  EXPECT_EQ(game().Target, 15);
 }
 
 TEST_F(PyramidWindowTest, ClosingTheDialogByItsCloseBoxKeepsAKindStoredByARefusedNumber) {

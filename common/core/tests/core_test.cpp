@@ -16,14 +16,23 @@ namespace {
 TEST(StrToInt, AcceptsSpacesSignAndDigits) {
   const std::vector<std::pair<std::string, int>> cases = {
       {"10", 10},          {"0", 0},         {"-5", -5},   {"+7", 7}, {"  12", 12}, {" -3", -3},
-      {"007", 7},          {"2147483647", 2147483647},     {"-2147483648", -2147483647 - 1}};
+      {"007", 7},          {"2147483647", 2147483647},     {"-2147483648", -2147483647 - 1},
+      // Full-width digits and signs, as a Japanese input method types them.
+      {"０", 0},           {"１２", 12},     {"９８７６５４３２１", 987654321},
+      {"－５", -5},        {"＋７", 7},      {" －１", -1}, {"1２", 12}, {"-１0", -10},
+      {"２１４７４８３６４７", 2147483647}, {"－２１４７４８３６４８", -2147483647 - 1}};
   for (const auto& [text, value] : cases) EXPECT_EQ(StrToInt(text), value) << text;
 }
 
 TEST(StrToInt, RejectsEverythingElseWithTheTextInTheMessage) {
-  const std::vector<std::string> bad = {"",    " ",   "-",   "+",  "abc", "1a",           "12 ",
-                                        "1.5", "1,0", "- 1", "０", "１０", "2147483648", "-2147483649",
-                                        "0x1F", "$10", "\t5"};
+  const std::vector<std::string> bad = {
+      "",    " ",   "-",   "+",  "abc", "1a",           "12 ",  "1.5", "1,0", "- 1", "2147483648", "-2147483649",
+      "0x1F", "$10", "\t5",
+      // Full-width: a sign alone, the decimal point and comma, the ideographic space,
+      // the long vowel mark that the minus key types in hiragana, the neighbours of
+      // "０" and "９" (U+FF0F, U+FF1A), a letter, past the range, cut-off UTF-8.
+      "－",  "＋",  "１．５", "１\u3000", "\u3000１", "ー５", "／", "：", "１ａ", "２１４７４８３６４８",
+      "－２１４７４８３６４９", "\xEF\xBC", "1\xEF", "１，０", "－－１", "1－"};
   for (const auto& text : bad) {
     try {
       StrToInt(text);

@@ -23,6 +23,16 @@ QStringList ContextMenuTexts() {
   return texts;
 }
 
+// Qt's own texts, whatever the machine's language: the application object installed the
+// translations of the user's locale at start (Japanese in a Japanese Windows or under
+// LANG=ja_JP.UTF-8); they are its children.
+void RemoveStartupTranslations() {
+  for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+}
+
 // Removes what a test installed, so that the next test starts from Qt's own texts.
 struct Installed {
   QTranslator* translator;
@@ -34,6 +44,7 @@ struct Installed {
 };
 
 TEST(QtTranslations, OtherLocalesKeepQtsTexts) {
+  RemoveStartupTranslations();
   const QStringList english = ContextMenuTexts();
   ASSERT_TRUE(english.contains(QStringLiteral("&Undo"))) << english.join(u'|').toStdString();
   for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
@@ -45,6 +56,7 @@ TEST(QtTranslations, OtherLocalesKeepQtsTexts) {
 }
 
 TEST(QtTranslations, JapaneseLocaleTurnsTheTextBoxMenuAndButtonsJapanese) {
+  RemoveStartupTranslations();
   const QStringList english = ContextMenuTexts();
   Installed installed{InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan))};
   ASSERT_NE(installed.translator, nullptr) << "Qt's Japanese translations (qt6-translations-l10n) are missing";

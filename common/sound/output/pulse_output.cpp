@@ -18,11 +18,11 @@
 // device, so that it goes to the output the desktop uses at that moment. A new stream
 // is heard a few milliseconds after the call, as soon as a sample in the server's
 // cache would be; a cached sample could neither start in its middle (a play goes on
-// from where a stop left it) nor tell when it has ended. A play keeps
-// its own clock: without a server (none yet, or gone during the play) it goes on as
-// timed silence, and as soon as the server (or an output device) is back it takes up
-// its sound again where its clock stands. Either way it ends when its sound ends, as a
-// normal end. Only a file that cannot be read makes a play fail.
+// from where a stop left it) nor tell when it has ended. A play keeps its own clock
+// (see clocked_output.h): without a server (none yet, or gone during the play) it goes
+// on as timed silence, and as soon as the server (or an output device) is back its
+// stream is made anew where its clock stands. Either way it ends when its sound ends,
+// as a normal end. Only a file that cannot be read makes a play fail.
 #include <fcntl.h>
 #include <pulse/pulseaudio.h>
 #include <unistd.h>
@@ -30,19 +30,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QObject>
-#include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/core/error.h"
 #include "common/sound/media_player.h"
-#include "common/sound/output/pending_failure.h"
+#include "common/sound/output/clocked_output.h"
 #include "common/sound/wave_file.h"
 
 namespace hororo {
@@ -52,17 +50,8 @@ namespace hororo {
 const AudioModuleHost* gHost = nullptr;
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Sound queued ahead in the server for each stream.
 constexpr int kBufferMs = 200;
-// How late a play may start its sound rather than lose its beginning: a play that had
-// to wait for the server longer than this starts where its clock stands, less this.
-constexpr int kLateMs = 200;
-// How long the end of a play that sounds may come after its sound's length (a server
-// that is slow to start a stream must not have its sound cut off) before it is ended
-// anyway (a server that stopped answering must not hold the music loop for ever).
-constexpr int kEndGraceMs = 2000;
 // Waits between attempts to reach a server that cannot be reached while a play waits
 // for it, growing from the first to the last; the wait while no play waits; and how
 // long an attempt may take before it is given up, at first and at most (the limit
@@ -75,35 +64,21 @@ constexpr pa_usec_t kLastConnectLimitUs = 600 * PA_USEC_PER_SEC;
 
 // The sound data of a wave file, read from the connection's thread as the server asks
 // for it. The file stays open while it is loaded; nothing of it is kept in memory.
-class Source {
+class Source final : public SoundFile {
  public:
   // Raises Error when the file is not a playable wave file or cannot be opened.
-  explicit Source(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    WaveFormat wave;
-    QString error;
-    if (!gHost->readWaveFormat(path, name, wave, error)) throw Error(error.toStdString());
-    format_.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    format_.rate = uint32_t(wave.sampleRate);
-    format_.channels = uint8_t(wave.channels);
-    frame_ = wave.BlockAlign();
-    offset_ = wave.dataOffset;
-    bytes_ = wave.dataBytes / frame_ * frame_;
-    lengthMs_ = wave.LengthMs();
+  explicit Source(const QString& path) : SoundFile(ReadFormat(*gHost, path)) {
+    format_.format = Format().bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    format_.rate = uint32_t(Format().sampleRate);
+    format_.channels = uint8_t(Format().channels);
+    offset_ = Format().dataOffset;
     fd_ = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw Error(QStringLiteral("サウンドファイル '%1' を開けません").arg(name).toStdString());
+    if (fd_ < 0)
+      throw Error(QStringLiteral("サウンドファイル '%1' を開けません").arg(QFileInfo(path).fileName()).toStdString());
   }
-  ~Source() { close(fd_); }
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
+  ~Source() override { close(fd_); }
 
-  const pa_sample_spec& Format() const { return format_; }
-  qint64 Bytes() const { return bytes_; }
-  qint64 LengthMs() const { return lengthMs_; }
-  // Whole frames from the start of the data to the given time, and back.
-  qint64 BytesAt(qint64 ms) const { return std::clamp<qint64>(ms * format_.rate / 1000, 0, bytes_ / frame_) * frame_; }
-  qint64 MsAt(qint64 bytes) const { return bytes / frame_ * 1000 / format_.rate; }
-  qint64 FrameBytes() const { return frame_; }
+  const pa_sample_spec& Spec() const { return format_; }
 
   // Reads up to `size` bytes of sound data from `at` on; fewer where the file ends
   // before its header said (cut short while the program runs).
@@ -120,38 +95,18 @@ class Source {
 
  private:
   pa_sample_spec format_{};
-  qint64 frame_ = 1;
   qint64 offset_ = 0;
-  qint64 bytes_ = 0;
-  qint64 lengthMs_ = 0;
   int fd_ = -1;
 };
 
-// What the connection tells the output about a play, on the user-interface thread.
-enum class PlayEvent {
-  kSilent,    // the play has no sound now (no server, or its stream is gone)
-  kSounding,  // the play has a stream again
-  kEnded,     // the server has played the play's sound to its end
-};
-
-// One play: from the output's call of Play until the output lets it go. Shared by
-// the output and the connection; the fields below `notify` belong to the connection
-// and are only touched under its lock.
+// One play on the connection: from the part's Start until the part lets it go. The
+// fields below belong to the connection and are only touched under its lock.
 struct PlayState {
-  quint64 id = 0;
-  std::shared_ptr<const Source> source;
-  qint64 fromMs = 0;  // where the play was asked to start
-  qint64 restMs = 0;  // the sound's length from there
-  Clock::time_point started;
+  PlayState(std::shared_ptr<Playback> p, const Source& s) : play(std::move(p)), source(s) {}
 
-  // The milliseconds the play's clock has run, up to the end of its sound.
-  qint64 ClockMs() const {
-    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-    return std::min<qint64>(ran, restMs);
-  }
+  std::shared_ptr<Playback> play;  // the play's clock, and where its reports go
+  const Source& source;
 
-  // Posts an event to the output; empty once the output has let the play go.
-  std::function<void(PlayEvent)> notify;
   pa_stream* stream = nullptr;
   pa_operation* drain = nullptr;
   qint64 streamFrom = 0;  // byte of the data where the stream's sound starts
@@ -165,13 +120,6 @@ struct PlayState {
 // object goes: nothing of it runs while the process exits.
 class Connection {
  public:
-  // How a play starts.
-  enum class Start {
-    kSounding,  // with a stream
-    kWaiting,   // an attempt to reach the server is on its way: the play sounds when it is ready
-    kSilent,    // no server: the play runs as timed silence until one is back
-  };
-
   // The connection, null when libpulse's main loop cannot run or the application is
   // gone.
   static Connection* Get() {
@@ -202,8 +150,9 @@ class Connection {
     pa_threaded_mainloop* loop_;
   };
 
-  // Takes on a play whose sound starts at byte `from` of its source.
-  Start Begin(const std::shared_ptr<PlayState>& play, qint64 from) {
+  // Takes on a play: its stream is made now where the server is there; without a
+  // server the play is silent until one is back.
+  void Begin(const std::shared_ptr<PlayState>& play) {
     plays_.push_back(play);
     if (link_ == Link::kAway && idle_) {
       // Nothing waited for the server until now: this play does, and an attempt
@@ -211,38 +160,40 @@ class Connection {
       retryUs_ = kFirstRetryUs;
       Connect();
     }
+    const qint64 at = play->play->Clock().FromMs();
     switch (link_) {
       case Link::kReady:
-        return MakeStream(*play, from) ? Start::kSounding : Start::kSilent;
+        if (MakeStream(*play, play->source.BytesAt(at))) {
+          play->play->Sounding(at);
+        } else {
+          play->play->Silent(SilentReason("the sound server refuses a stream"));
+        }
+        return;
       case Link::kConnecting:
-        return Start::kWaiting;
+        return;  // the play sounds once the attempt is ready
       case Link::kAway:
-        break;
+        play->play->Silent(SilentReason("no sound server"));
+        return;
     }
-    return Start::kSilent;
   }
 
-  // Lets a play go: its stream (if any) is ended and nothing more is posted for it.
-  void Drop(PlayState& play) {
-    play.notify = nullptr;
+  // Lets a play go: its stream (if any) is ended. Returns where its sound was heard up
+  // to, in milliseconds of the file; nothing while it had no stream.
+  std::optional<qint64> Drop(PlayState& play) {
+    std::optional<qint64> heard;
+    if (play.drained) {
+      heard = play.play->Clock().EndMs();
+    } else if (play.stream) {
+      const qint64 from = play.source.MsAt(play.streamFrom);
+      pa_usec_t time = 0;
+      heard = pa_stream_get_time(play.stream, &time) < 0
+                  ? from
+                  : std::min<qint64>(from + qint64(time / PA_USEC_PER_MSEC), play.source.MsAt(play.streamEnd));
+    }
     EndStream(play);
     std::erase_if(plays_, [&](const std::shared_ptr<PlayState>& p) { return p.get() == &play; });
+    return heard;
   }
-
-  // Where the play's sound has been heard up to, in milliseconds of the file.
-  qint64 PositionMs(const PlayState& play) const {
-    if (play.drained) return play.fromMs + play.restMs;
-    if (play.stream) {
-      const qint64 from = play.source->MsAt(play.streamFrom);
-      pa_usec_t heard = 0;
-      if (pa_stream_get_time(play.stream, &heard) < 0) return from;
-      return std::min<qint64>(from + qint64(heard / PA_USEC_PER_MSEC), play.source->MsAt(play.streamEnd));
-    }
-    return play.fromMs + play.ClockMs();
-  }
-
-  // Why plays are silent, for the report on standard error.
-  QString Reason() const { return QString::fromStdString(reason_); }
 
  private:
   enum class Link {
@@ -282,10 +233,7 @@ class Connection {
     if (!c) return;
     {
       Lock lock(*c);
-      for (const auto& play : c->plays_) {
-        play->notify = nullptr;
-        c->EndStream(*play);
-      }
+      for (const auto& play : c->plays_) c->EndStream(*play);
       c->plays_.clear();
       c->Forget();
     }
@@ -354,7 +302,7 @@ class Connection {
     reason_ = reason;
     link_ = Link::kAway;
     for (const auto& play : plays_) {
-      if (!play->stream && !play->drained) Post(*play, PlayEvent::kSilent);
+      if (!play->stream && !play->drained) play->play->Silent(QString::fromStdString(reason_));
     }
     // A play that still has a stream waits as well: the context's end takes its
     // stream with it just after this.
@@ -425,21 +373,27 @@ class Connection {
       static_cast<Connection*>(self)->Rejoin();
   }
 
-  // Every play that has no stream and whose sound is not over takes it up again where
-  // its clock stands (a play that waited less than kLateMs from its beginning).
+  // Every play that has no stream and whose clock has not run out takes its sound up
+  // again where its clock stands.
   void Rejoin() {
     for (const auto& play : plays_) {
       if (play->stream || play->drained) continue;
-      const qint64 at = play->fromMs + std::max<qint64>(0, play->ClockMs() - kLateMs);
-      const qint64 from = play->source->BytesAt(at);
-      if (from >= play->source->Bytes() || at >= play->fromMs + play->restMs) continue;
-      if (MakeStream(*play, from)) Post(*play, PlayEvent::kSounding);
+      const std::optional<qint64> at = play->play->Clock().ResumeMs();
+      if (!at) continue;
+      const qint64 from = play->source.BytesAt(*at);
+      if (from >= play->source.Bytes()) continue;
+      if (MakeStream(*play, from)) play->play->Sounding(*at);
     }
+  }
+
+  // The reason of the silence for the report: why the server is away, if it is.
+  QString SilentReason(const char* otherwise) const {
+    return QString::fromStdString(reason_.empty() ? std::string(otherwise) : reason_);
   }
 
   // A stream on the default output for the play's sound from byte `from` on.
   bool MakeStream(PlayState& play, qint64 from) {
-    const pa_sample_spec& format = play.source->Format();
+    const pa_sample_spec& format = play.source.Spec();
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
     pa_stream* stream = pa_stream_new_with_proplist(context_, "sound", &format, nullptr, props);
@@ -463,7 +417,7 @@ class Connection {
     }
     play.stream = stream;
     play.streamFrom = from;
-    play.streamEnd = play.source->Bytes();
+    play.streamEnd = play.source.Bytes();
     play.written = 0;
     return true;
   }
@@ -511,14 +465,14 @@ class Connection {
     if (play.stream != stream || (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED)) return;
     // The server or the output went away during the play: it goes on silently.
     EndStream(play);
-    Post(play, PlayEvent::kSilent);
+    play.play->Silent(QStringLiteral("the sound output went away"));
   }
 
   // The server asks for `size` more bytes.
   static void OnWrite(pa_stream* stream, size_t size, void* data) {
     auto& play = *static_cast<PlayState*>(data);
     if (play.stream != stream || play.drain) return;
-    const qint64 frame = play.source->FrameBytes();
+    const qint64 frame = play.source.FrameBytes();
     qint64 wanted = qint64(size);
     while (wanted >= frame && play.written < play.streamEnd - play.streamFrom) {
       void* buffer = nullptr;
@@ -526,7 +480,7 @@ class Connection {
       if (pa_stream_begin_write(stream, &buffer, &room) < 0 || !buffer) break;
       const qint64 want =
           std::min<qint64>(qint64(room), play.streamEnd - play.streamFrom - play.written) / frame * frame;
-      const qint64 got = play.source->Read(buffer, play.streamFrom + play.written, want) / frame * frame;
+      const qint64 got = play.source.Read(buffer, play.streamFrom + play.written, want) / frame * frame;
       if (got <= 0) {
         pa_stream_cancel_write(stream);
         play.streamEnd = play.streamFrom + play.written;  // the file ends here
@@ -548,11 +502,7 @@ class Connection {
     play.drained = true;
     if (play.drain) pa_operation_unref(std::exchange(play.drain, nullptr));  // done: nothing to cancel
     EndStream(play);
-    Post(play, PlayEvent::kEnded);
-  }
-
-  static void Post(PlayState& play, PlayEvent event) {
-    if (play.notify) play.notify(event);
+    play.play->Ended();
   }
 
   static inline Connection* instance_ = nullptr;
@@ -569,136 +519,36 @@ class Connection {
   std::vector<std::shared_ptr<PlayState>> plays_;  // every play taken on and not let go
 };
 
-class PulseOutput final : public AudioOutput {
+// The part of one output: each play a stream of its own on the process's connection.
+class PulsePart final : public PlatformPart {
  public:
-  PulseOutput() {
-    // The connection starts with the output, so that it is ready when the first play comes.
-    Connection::Get();
-    end_.setSingleShot(true);
-    end_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&end_, &QTimer::timeout, &context_, [this] { Finish(); });
-  }
-  ~PulseOutput() override { Unload(); }
+  // The connection starts with the output, so that it is ready when the first play comes.
+  PulsePart() { Connection::Get(); }
+  ~PulsePart() override { Stop(); }
 
-  void Load(const QString& path) override {
-    Unload();
-    try {
-      source_ = std::make_shared<Source>(path);
-    } catch (const Error& e) {
-      failure_ = QString::fromUtf8(e.what());
-    }
-  }
+  std::shared_ptr<const SoundFile> Load(const QString& path) override { return std::make_shared<Source>(path); }
 
-  void Unload() override {
-    Halt();
-    source_.reset();
-    failure_.clear();
-  }
-
-  void Play(qint64 positionMs) override {
-    Halt();
-    if (!source_) {
-      // The file could not be read: this play fails, between events.
-      failed_.Post(failure_, positionMs);
-      return;
-    }
-    auto play = std::make_shared<PlayState>();
-    play->id = ++plays_;
-    play->source = source_;
-    play->fromMs = std::clamp<qint64>(positionMs, 0, source_->LengthMs());
-    play->restMs = source_->LengthMs() - play->fromMs;
-    play->started = Clock::now();
-    play->notify = [this, id = play->id](PlayEvent event) {
-      QMetaObject::invokeMethod(
-          &context_, [this, id, event] { OnEvent(id, event); }, Qt::QueuedConnection);
-    };
-    play_ = play;
-    const qint64 from = source_->BytesAt(play->fromMs);
-    if (play->restMs <= 0 || from >= source_->Bytes()) {
-      end_.start(0);  // nothing to hear: the end comes at once, between events
-      return;
-    }
-    Connection::Start start = Connection::Start::kSilent;
-    QString reason = QStringLiteral("the sound client cannot run");
+  void Start(const std::shared_ptr<Playback>& play) override {
+    play_ = std::make_shared<PlayState>(play, play->Sound<Source>());
     if (Connection* connection = Connection::Get()) {
       Connection::Lock lock(*connection);
-      start = connection->Begin(play, from);
-      reason = connection->Reason();
-    }
-    if (start == Connection::Start::kSilent) {
-      gHost->reportSilentSound(reason.isEmpty() ? QStringLiteral("no sound output") : reason);
-      end_.start(int(play->restMs));
+      connection->Begin(play_);
     } else {
-      end_.start(int(play->restMs + kEndGraceMs));
+      play->Silent(QStringLiteral("the sound client cannot run"));
     }
   }
 
-  qint64 Pause() override {
-    if (!play_) {
-      // A play whose failure is not reported yet has not moved from where it started.
-      const qint64 position = failed_.Cancel();
-      Halt();
-      return position;
-    }
-    qint64 position = play_->fromMs + play_->ClockMs();
-    if (Connection* connection = Connection::Get()) {
-      Connection::Lock lock(*connection);
-      position = connection->PositionMs(*play_);
-    }
-    Halt();
-    return position;
+  std::optional<qint64> Stop() override {
+    if (!play_) return std::nullopt;
+    const std::shared_ptr<PlayState> play = std::exchange(play_, nullptr);
+    Connection* connection = Connection::Get();
+    if (!connection) return std::nullopt;
+    Connection::Lock lock(*connection);
+    return connection->Drop(*play);
   }
 
  private:
-  void OnEvent(quint64 id, PlayEvent event) {
-    if (!play_ || play_->id != id) return;  // a report of a play that is over
-    const qint64 left = play_->restMs - play_->ClockMs();
-    switch (event) {
-      case PlayEvent::kEnded:
-        Finish();
-        break;
-      case PlayEvent::kSilent: {
-        QString reason;
-        if (Connection* connection = Connection::Get()) {
-          Connection::Lock lock(*connection);
-          reason = connection->Reason();
-        }
-        gHost->reportSilentSound(reason.isEmpty() ? QStringLiteral("the sound output went away") : reason);
-        end_.start(int(std::max<qint64>(0, left)));
-        break;
-      }
-      case PlayEvent::kSounding:
-        end_.start(int(std::max<qint64>(0, left) + kLateMs + kEndGraceMs));
-        break;
-    }
-  }
-
-  // The end of the play, reported once however it was noticed.
-  void Finish() {
-    if (!play_) return;
-    Halt();
-    if (onEnd) onEnd();
-  }
-
-  // Lets the running play go, with its stream (or the report of its failure).
-  void Halt() {
-    end_.stop();
-    failed_.Cancel();
-    if (!play_) return;
-    if (Connection* connection = Connection::Get()) {
-      Connection::Lock lock(*connection);
-      connection->Drop(*play_);
-    }
-    play_.reset();
-  }
-
-  QObject context_;  // receives the connection's reports and the timer's; drops them when gone
-  QTimer end_;
-  std::shared_ptr<const Source> source_;
-  QString failure_;
   std::shared_ptr<PlayState> play_;
-  quint64 plays_ = 0;
-  PendingFailure failed_{*this};
 };
 
 }  // namespace
@@ -706,5 +556,5 @@ class PulseOutput final : public AudioOutput {
 
 extern "C" Q_DECL_EXPORT hororo::AudioOutput* HororoMakeAudioOutput(const hororo::AudioModuleHost* host) {
   hororo::gHost = host;
-  return new hororo::PulseOutput();
+  return new hororo::ClockedOutput(std::make_unique<hororo::PulsePart>(), host->reportSilentSound);
 }

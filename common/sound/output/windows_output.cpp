@@ -1,51 +1,66 @@
-// The sound output on Windows: the multimedia wave API (winmm's waveOut) on the wave
-// mapper, which plays to the output device that Windows uses by default and, from
-// Windows 7 on, moves a running stream along when the default changes. Built as a
-// module of its own that the media player loads (see MakeModuleAudioOutput); it
-// shares the programs' Qt DLLs.
-//
-// One worker thread serves the whole process. Every play opens a stream of its own
-// when it starts, so that it goes to the device that is the default at that moment,
-// and closes it when it ends or is stopped: between plays nothing holds a device. The
-// worker feeds each stream a few small buffers read from the file as they are needed
-// (nothing of the file is kept in memory) and is woken by the streams' event as each
-// buffer comes back.
-//
-// A play keeps its own clock: when no stream can be opened (no output device, no
-// sound server under Wine) or its stream stops playing (the device went away), it goes
-// on as timed silence and tries again every little while; as soon as a stream opens it
-// takes up its sound again where its clock stands. Either way it ends when its sound
-// ends, as a normal end. Only a file that cannot be read makes a play fail.
-#include <windows.h>
-// After windows.h, which it needs.
-#include <mmsystem.h>
+#include "common/sound/output/windows_output.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QObject>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/core/error.h"
-#include "common/sound/media_player.h"
-#include "common/sound/output/pending_failure.h"
-#include "common/sound/wave_file.h"
+#include "common/sound/output/clocked_output.h"
 
 namespace hororo {
-namespace {
 
-// What the program lends the module (the wave reader, the silence report); set by the
-// entry point before any output is made.
-const AudioModuleHost* gHost = nullptr;
+// --- The system's own calls -------------------------------------------------
+
+UINT WaveSystem::NumDevs() { return waveOutGetNumDevs(); }
+
+MMRESULT WaveSystem::Open(HWAVEOUT* out, const WAVEFORMATEX& format, HANDLE event) {
+  return waveOutOpen(out, WAVE_MAPPER, &format, DWORD_PTR(event), 0, CALLBACK_EVENT);
+}
+
+MMRESULT WaveSystem::Prepare(HWAVEOUT out, WAVEHDR* header) { return waveOutPrepareHeader(out, header, sizeof *header); }
+MMRESULT WaveSystem::Unprepare(HWAVEOUT out, WAVEHDR* header) {
+  return waveOutUnprepareHeader(out, header, sizeof *header);
+}
+MMRESULT WaveSystem::Write(HWAVEOUT out, WAVEHDR* header) { return waveOutWrite(out, header, sizeof *header); }
+MMRESULT WaveSystem::Reset(HWAVEOUT out) { return waveOutReset(out); }
+MMRESULT WaveSystem::Close(HWAVEOUT out) { return waveOutClose(out); }
+MMRESULT WaveSystem::Position(HWAVEOUT out, MMTIME* time) { return waveOutGetPosition(out, time, sizeof *time); }
+
+QString WaveSystem::ErrorText(MMRESULT result) {
+  wchar_t text[MAXERRORLENGTH] = {};
+  if (waveOutGetErrorTextW(result, text, MAXERRORLENGTH) != MMSYSERR_NOERROR || !text[0])
+    return QStringLiteral("error %1").arg(result);
+  return QString::fromWCharArray(text);
+}
+
+HANDLE WaveSystem::OpenFile(const QString& path) {
+  return CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+DWORD WaveSystem::ReadFile(HANDLE file, char* to, DWORD size, quint64 offset) {
+  OVERLAPPED where{};
+  where.Offset = DWORD(offset);
+  where.OffsetHigh = DWORD(offset >> 32);
+  DWORD got = 0;
+  if (!::ReadFile(file, to, size, &got, &where)) return 0;
+  return got;
+}
+
+void WaveSystem::CloseFile(HANDLE file) { CloseHandle(file); }
+
+namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -55,101 +70,72 @@ using std::chrono::milliseconds;
 // not starve the stream.
 constexpr int kBufferMs = 15;
 constexpr int kBuffers = 6;
-// How late a play may start its sound rather than lose its beginning: a play that had
-// to wait for a stream longer than this starts where its clock stands, less this.
-constexpr qint64 kLateMs = 200;
-// Waits between attempts to open a stream while a play is silent.
+// Waits between attempts to open a stream while a play is silent, and between
+// attempts to give back the buffers a device keeps.
 constexpr milliseconds kRetry{250};
 // A stream whose queued sound has not moved on for this long has stopped playing (its
 // device went away, the sound server under Wine is gone): the play goes on silently.
 constexpr milliseconds kStall{500};
 
-std::wstring WidePath(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
-
-QString WaveError(MMRESULT result) {
-  wchar_t text[MAXERRORLENGTH] = {};
-  if (waveOutGetErrorTextW(result, text, MAXERRORLENGTH) != MMSYSERR_NOERROR || !text[0])
-    return QStringLiteral("error %1").arg(result);
-  return QString::fromWCharArray(text);
-}
-
 // The sound data of a wave file, read by the worker as its streams need it. The file
-// stays open while it is loaded, shared so that it can be replaced meanwhile; nothing
-// of it is kept in memory.
-class Source {
+// stays open while it is loaded; nothing of it is kept in memory.
+class Source final : public SoundFile {
  public:
   // Raises Error when the file is not a playable wave file or cannot be opened.
-  explicit Source(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    WaveFormat wave;
-    QString error;
-    if (!gHost->readWaveFormat(path, name, wave, error)) throw Error(error.toStdString());
+  Source(const AudioModuleHost& host, std::shared_ptr<WaveSystem> system, const QString& path)
+      : SoundFile(ReadFormat(host, path)), system_(std::move(system)) {
     format_.wFormatTag = WAVE_FORMAT_PCM;
-    format_.nChannels = WORD(wave.channels);
-    format_.nSamplesPerSec = DWORD(wave.sampleRate);
-    format_.wBitsPerSample = WORD(wave.bitsPerSample);
-    format_.nBlockAlign = WORD(wave.BlockAlign());
+    format_.nChannels = WORD(Format().channels);
+    format_.nSamplesPerSec = DWORD(Format().sampleRate);
+    format_.wBitsPerSample = WORD(Format().bitsPerSample);
+    format_.nBlockAlign = WORD(FrameBytes());
     format_.nAvgBytesPerSec = format_.nSamplesPerSec * format_.nBlockAlign;
     format_.cbSize = 0;
-    frame_ = wave.BlockAlign();
-    offset_ = wave.dataOffset;
-    bytes_ = wave.dataBytes / frame_ * frame_;
-    lengthMs_ = wave.LengthMs();
-    file_ = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    offset_ = Format().dataOffset;
+    file_ = system_->OpenFile(path);
     if (file_ == INVALID_HANDLE_VALUE)
-      throw Error(QStringLiteral("サウンドファイル '%1' を開けません").arg(name).toStdString());
+      throw Error(QStringLiteral("サウンドファイル '%1' を開けません").arg(QFileInfo(path).fileName()).toStdString());
   }
-  ~Source() { CloseHandle(file_); }
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
+  ~Source() override { system_->CloseFile(file_); }
 
-  const WAVEFORMATEX& Format() const { return format_; }
-  qint64 Bytes() const { return bytes_; }
-  qint64 LengthMs() const { return lengthMs_; }
-  qint64 FrameBytes() const { return frame_; }
-  // Whole frames from the start of the data to the given time, and back.
-  qint64 BytesAt(qint64 ms) const {
-    return std::clamp<qint64>(ms * format_.nSamplesPerSec / 1000, 0, bytes_ / frame_) * frame_;
-  }
-  qint64 MsAt(qint64 bytes) const { return bytes / frame_ * 1000 / format_.nSamplesPerSec; }
+  const WAVEFORMATEX& Spec() const { return format_; }
 
   // Reads up to `size` bytes of sound data from `at` on; fewer where the file ends
   // before its header said (cut short while the program runs). Only the worker reads.
   qint64 Read(char* to, qint64 at, qint64 size) const {
     qint64 done = 0;
     while (done < size) {
-      OVERLAPPED where{};
-      const quint64 offset = quint64(offset_ + at + done);
-      where.Offset = DWORD(offset);
-      where.OffsetHigh = DWORD(offset >> 32);
-      DWORD got = 0;
-      if (!ReadFile(file_, to + done, DWORD(size - done), &got, &where) || got == 0) break;
+      const DWORD got = system_->ReadFile(file_, to + done, DWORD(size - done), quint64(offset_ + at + done));
+      if (got == 0) break;
       done += got;
     }
     return done;
   }
 
  private:
+  const std::shared_ptr<WaveSystem> system_;
   WAVEFORMATEX format_{};
-  qint64 frame_ = 1;
   qint64 offset_ = 0;
-  qint64 bytes_ = 0;
-  qint64 lengthMs_ = 0;
   HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 
-// One open wave stream with its buffers, fed from byte `from` of a play's source.
+// One open wave stream with its buffers, fed from byte `from` of a play's source. Only
+// the worker feeds it; the user-interface thread only asks where it stands and stops it.
 struct Stream {
   HWAVEOUT out = nullptr;
+  // Held across a buffer's hand-over and across the stop, never across a read: once
+  // stopped, the stream is handed no more sound.
+  std::mutex device;
+  bool stopped = false;
   std::vector<WAVEHDR> headers;
   std::vector<std::vector<char>> data;
-  std::vector<bool> queued;  // handed to the stream and not yet back
-  qint64 from = 0;           // byte of the data where the stream's sound starts
-  qint64 end = 0;            // and where it ends
-  qint64 written = 0;        // bytes handed to the stream
-  qint64 returned = 0;       // bytes of the buffers it has handed back
-  qint64 played = 0;         // bytes the stream reports played
+  std::vector<bool> prepared;  // prepared and not unprepared since
+  std::vector<bool> queued;    // handed to the stream and not yet back
+  qint64 from = 0;             // byte of the data where the stream's sound starts
+  qint64 end = 0;              // and where it ends
+  std::atomic<qint64> written{0};   // bytes handed to the stream
+  std::atomic<qint64> returned{0};  // bytes of the buffers it has handed back
+  qint64 played = 0;                // bytes the stream reports played
   Clock::time_point opened;
   Clock::time_point moved;  // when the stream last showed that it plays
 
@@ -159,110 +145,63 @@ struct Stream {
   bool Waiting() const { return std::find(queued.begin(), queued.end(), true) != queued.end(); }
   // Bytes played since the stream opened, as the device reports them (or, from a
   // device that tells no position, what it has handed back).
-  qint64 Played(qint64 frame) const {
+  qint64 Played(WaveSystem& system, qint64 frame) const {
     MMTIME time{};
     time.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(out, &time, sizeof time) == MMSYSERR_NOERROR) {
-      if (time.wType == TIME_SAMPLES) return std::min<qint64>(qint64(time.u.sample) * frame, written);
-      if (time.wType == TIME_BYTES) return std::min<qint64>(qint64(time.u.cb) / frame * frame, written);
+    const qint64 all = written;
+    if (system.Position(out, &time) == MMSYSERR_NOERROR) {
+      if (time.wType == TIME_SAMPLES) return std::min<qint64>(qint64(time.u.sample) * frame, all);
+      if (time.wType == TIME_BYTES) return std::min<qint64>(qint64(time.u.cb) / frame * frame, all);
     }
     return returned;
   }
 };
 
-// Stops a stream and gives back its device.
-void CloseStream(std::unique_ptr<Stream> stream) {
-  if (!stream || !stream->out) return;
-  waveOutReset(stream->out);
-  for (WAVEHDR& header : stream->headers) {
-    if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(stream->out, &header, sizeof header);
+// Unprepares the stream's buffers and closes it. Returns the stream when its device
+// keeps some of them (or the stream itself): those must not be freed yet.
+std::unique_ptr<Stream> Release(WaveSystem& system, std::unique_ptr<Stream> stream) {
+  bool kept = false;
+  for (size_t i = 0; i < stream->headers.size(); ++i) {
+    if (!stream->prepared[i]) continue;
+    if (system.Unprepare(stream->out, &stream->headers[i]) == MMSYSERR_NOERROR) {
+      stream->prepared[i] = false;
+    } else {
+      kept = true;
+    }
   }
-  waveOutClose(stream->out);
+  if (kept || system.Close(stream->out) != MMSYSERR_NOERROR) return stream;
+  return nullptr;
 }
 
-// What the worker tells the output about a play, on the user-interface thread.
-enum class PlayEvent {
-  kSilent,  // the play has no sound now (no stream could be opened, or it stopped)
-  kEnded,   // the play's sound has ended, heard or in silence
-};
+// Stops a stream and gives back its device; see Release.
+std::unique_ptr<Stream> CloseStream(WaveSystem& system, std::unique_ptr<Stream> stream) {
+  if (!stream) return nullptr;
+  system.Reset(stream->out);
+  return Release(system, std::move(stream));
+}
 
-// One play: from the output's call of Play until the output lets it go. Shared by the
-// output and the worker; the fields up to `started` are set before the worker takes it
-// on, the others are only touched under the worker's lock.
+// One play on the worker: from the part's Start until the worker lets it go. The flags
+// and the stream's place are only touched under the worker's lock.
 struct PlayState {
-  quint64 id = 0;
-  std::shared_ptr<const Source> source;
-  qint64 fromMs = 0;  // where the play was asked to start
-  qint64 restMs = 0;  // the sound's length from there
-  Clock::time_point started;
+  PlayState(std::shared_ptr<Playback> p, const Source& s) : play(std::move(p)), source(s) {}
 
-  // The milliseconds the play's clock has run, up to the end of its sound.
-  qint64 ClockMs(Clock::time_point now) const {
-    return std::min<qint64>(std::chrono::duration_cast<milliseconds>(now - started).count(), restMs);
-  }
+  std::shared_ptr<Playback> play;
+  const Source& source;
 
-  // Posts an event to the output; empty once the output has let the play go.
-  std::function<void(PlayEvent, const QString&)> notify;
-  std::unique_ptr<Stream> stream;
-  bool dropped = false;   // let go by the output: its stream is closed
-  bool ended = false;     // its sound is over (its end has been posted)
-  bool silent = false;    // its silence has been posted
-  bool opening = false;   // the worker is opening a stream for it
-  bool heardAll = false;  // its stream played its sound to the end
-  Clock::time_point nextTry;
+  std::unique_ptr<Stream> stream;  // set and taken only by the worker
+  bool dropped = false;            // let go by the output
+  bool ended = false;              // its stream played its sound to the end
+  bool silent = false;             // its silence has been reported
+  Clock::time_point nextTry = Clock::time_point::min();
 };
 
-// The process's sound worker. Made on first use (from the user-interface thread) and
-// stopped as the application object goes: nothing of it runs while the process exits.
-class Worker {
+}  // namespace
+
+// --- The worker -------------------------------------------------------------
+
+class WindowsSound::Worker {
  public:
-  // The worker, null when it cannot run or the application is gone.
-  static Worker* Get() {
-    static bool made = false;
-    if (!made && QCoreApplication::instance()) {
-      made = true;
-      auto* worker = new Worker;
-      if (worker->Run()) {
-        instance_ = worker;
-        qAddPostRoutine(&Worker::Close);
-      } else {
-        delete worker;
-      }
-    }
-    return instance_;
-  }
-
-  // Takes on a play; the worker opens its stream at once.
-  void Begin(const std::shared_ptr<PlayState>& play) {
-    {
-      std::lock_guard lock(mutex_);
-      play->nextTry = play->started;
-      plays_.push_back(play);
-    }
-    SetEvent(wake_);
-  }
-
-  // Lets a play go and returns where its sound stands, in milliseconds of the file:
-  // what its stream has played, or where its clock stands. Its stream falls silent at
-  // once; the worker closes it.
-  qint64 Drop(PlayState& play) {
-    qint64 position = 0;
-    {
-      std::lock_guard lock(mutex_);
-      position = PositionMs(play, Clock::now());
-      play.notify = nullptr;
-      play.dropped = true;
-      if (play.stream) waveOutReset(play.stream->out);
-    }
-    SetEvent(wake_);
-    return position;
-  }
-
- private:
-  Worker() = default;
-  ~Worker() {
-    if (wake_) CloseHandle(wake_);
-  }
+  explicit Worker(std::shared_ptr<WaveSystem> system) : system_(std::move(system)) {}
 
   bool Run() {
     wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -275,63 +214,86 @@ class Worker {
     return true;
   }
 
-  // As the application object goes: every stream is closed, then the thread ends.
-  static void Close() {
-    Worker* w = std::exchange(instance_, nullptr);
-    if (!w) return;
+  ~Worker() {
+    Shut();
+    // A device that keeps buffers may still set the event: it stays then.
+    if (wake_ && !leftToDevice_) CloseHandle(wake_);
+  }
+
+  void Shut() {
+    if (!thread_.joinable()) return;
     {
-      std::lock_guard lock(w->mutex_);
-      for (const auto& play : w->plays_) {
-        play->notify = nullptr;
-        play->dropped = true;
+      std::lock_guard lock(mutex_);
+      for (const auto& play : plays_) play->dropped = true;
+      quit_ = true;
+    }
+    SetEvent(wake_);
+    thread_.join();
+  }
+
+  const std::shared_ptr<WaveSystem>& System() const { return system_; }
+
+  // Takes on a play; the worker opens its stream at once.
+  void Begin(const std::shared_ptr<PlayState>& play) {
+    bool taken = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (!quit_) {
+        plays_.push_back(play);
+        taken = true;
       }
-      w->quit_ = true;
     }
-    SetEvent(w->wake_);
-    w->thread_.join();
-    delete w;
-  }
-
-  static qint64 PositionMs(const PlayState& play, Clock::time_point now) {
-    if (play.heardAll) return play.fromMs + play.restMs;
-    if (play.stream) {
-      const Source& source = *play.source;
-      return std::min(source.MsAt(play.stream->from + play.stream->Played(source.FrameBytes())),
-                      play.fromMs + play.restMs);
+    if (!taken) {
+      play->play->Silent(QStringLiteral("the sound output has ended"));
+      return;
     }
-    return play.fromMs + play.ClockMs(now);
+    SetEvent(wake_);
   }
 
-  static void Post(PlayState& play, PlayEvent event, const QString& reason = {}) {
-    if (play.notify) play.notify(event, reason);
+  // Lets a play go; returns where its sound was heard up to while it had a stream. Its
+  // stream falls silent at once; the worker closes it. Never waits for a read or for
+  // the worker's work on a device.
+  std::optional<qint64> Drop(PlayState& play) {
+    std::optional<qint64> heard;
+    {
+      std::lock_guard lock(mutex_);
+      play.dropped = true;
+      const PlayClock& clock = play.play->Clock();
+      if (play.ended) {
+        heard = clock.EndMs();
+      } else if (play.stream) {
+        Stream& s = *play.stream;
+        heard = std::min(play.source.MsAt(s.from + s.Played(*system_, play.source.FrameBytes())), clock.EndMs());
+        std::lock_guard device(s.device);
+        s.stopped = true;
+        system_->Reset(s.out);
+      }
+    }
+    SetEvent(wake_);
+    return heard;
   }
 
-  // A play's sound is over: its end goes to the output, its stream is closed.
-  void End(PlayState& play, std::vector<std::unique_ptr<Stream>>& closing) {
-    play.ended = true;
-    if (play.stream) closing.push_back(std::move(play.stream));
-    Post(play, PlayEvent::kEnded);
+ private:
+  // Keeps a stream whose device has not given back all of its buffers.
+  void Hold(std::unique_ptr<Stream> stream) {
+    if (stream) held_.push_back(std::move(stream));
   }
 
-  // The play goes on silently; its stream, if any, is closed, and a new one is tried
-  // after a while, or at once after a stream that played and then stopped (its device
-  // may be back already, or another be the default now).
-  enum class Retry { kLater, kNow };
-  void Silence(PlayState& play, const QString& reason, Clock::time_point now,
-               std::vector<std::unique_ptr<Stream>>& closing, Retry retry = Retry::kLater) {
-    play.nextTry = retry == Retry::kNow ? now : now + kRetry;
-    if (play.stream) closing.push_back(std::move(play.stream));
-    if (!play.silent) {
-      play.silent = true;
-      Post(play, PlayEvent::kSilent, reason);
+  // Gives back the held streams whose device has let go of their buffers; tried at the
+  // retry pace, not at every buffer of the streams that play meanwhile.
+  void ReleaseHeld(Clock::time_point now) {
+    if (held_.empty() || now < nextRelease_) return;
+    nextRelease_ = now + kRetry;
+    for (auto it = held_.begin(); it != held_.end();) {
+      system_->Reset((*it)->out);
+      *it = Release(*system_, std::move(*it));
+      it = *it ? it + 1 : held_.erase(it);
     }
   }
 
   // Takes back the buffers the stream is done with and hands them their next stretch
-  // of sound; false when the stream refused one.
-  static bool Feed(PlayState& play, Clock::time_point now) {
-    Stream& s = *play.stream;
-    const Source& source = *play.source;
+  // of sound; false when the stream refused one. Reads the file: never under the lock.
+  bool Feed(const Source& source, Stream& s, Clock::time_point now) {
     for (size_t i = 0; i < s.headers.size(); ++i) {
       if (s.queued[i] && Stream::Back(s.headers[i])) {
         s.queued[i] = false;
@@ -339,7 +301,7 @@ class Worker {
         s.moved = now;
       }
     }
-    const qint64 played = s.Played(source.FrameBytes());
+    const qint64 played = s.Played(*system_, source.FrameBytes());
     if (played > s.played) {
       s.played = played;
       s.moved = now;
@@ -360,7 +322,9 @@ class Worker {
       }
       header.dwBufferLength = DWORD(got);
       header.dwFlags &= ~DWORD(WHDR_DONE);
-      if (waveOutWrite(s.out, &header, sizeof header) != MMSYSERR_NOERROR) {
+      std::lock_guard device(s.device);
+      if (s.stopped) return true;  // let go meanwhile: the worker closes it
+      if (system_->Write(s.out, &header) != MMSYSERR_NOERROR) {
         header.dwFlags |= WHDR_DONE;
         return false;
       }
@@ -371,22 +335,22 @@ class Worker {
     return true;
   }
 
-  // Opens a stream for the play's sound from byte `from` on; null with the reason when
-  // none can be opened.
-  static std::unique_ptr<Stream> Open(const Source& source, qint64 from, HANDLE wake, QString& reason) {
+  // Opens a stream for the source's sound from byte `from` on; null with the reason
+  // when none can be opened.
+  std::unique_ptr<Stream> OpenStream(const Source& source, qint64 from, QString& reason) {
     auto stream = std::make_unique<Stream>();
-    const MMRESULT result =
-        waveOutOpen(&stream->out, WAVE_MAPPER, &source.Format(), DWORD_PTR(wake), 0, CALLBACK_EVENT);
+    const MMRESULT result = system_->Open(&stream->out, source.Spec(), wake_);
     if (result != MMSYSERR_NOERROR) {
       reason = result == MMSYSERR_BADDEVICEID || result == MMSYSERR_NODRIVER
                    ? QStringLiteral("no sound output device")
-                   : QStringLiteral("the sound output cannot be opened: %1").arg(WaveError(result));
+                   : QStringLiteral("the sound output cannot be opened: %1").arg(system_->ErrorText(result));
       return nullptr;
     }
     const qint64 frame = source.FrameBytes();
-    const qint64 bytes = std::max<qint64>(1, qint64(source.Format().nSamplesPerSec) * kBufferMs / 1000) * frame;
+    const qint64 bytes = std::max<qint64>(1, qint64(source.Spec().nSamplesPerSec) * kBufferMs / 1000) * frame;
     stream->headers.resize(kBuffers);
     stream->data.resize(kBuffers);
+    stream->prepared.assign(kBuffers, false);
     stream->queued.assign(kBuffers, false);
     for (int i = 0; i < kBuffers; ++i) {
       stream->data[i].resize(size_t(bytes));
@@ -394,11 +358,12 @@ class Worker {
       header = WAVEHDR{};
       header.lpData = stream->data[i].data();
       header.dwBufferLength = DWORD(bytes);
-      if (waveOutPrepareHeader(stream->out, &header, sizeof header) != MMSYSERR_NOERROR) {
+      if (system_->Prepare(stream->out, &header) != MMSYSERR_NOERROR) {
         reason = QStringLiteral("the sound output refuses its buffers");
-        CloseStream(std::move(stream));
+        Hold(CloseStream(*system_, std::move(stream)));
         return nullptr;
       }
+      stream->prepared[i] = true;
     }
     stream->from = from;
     stream->end = source.Bytes();
@@ -406,79 +371,150 @@ class Worker {
     return stream;
   }
 
+  // The play goes on silently: its stream (given back here) is closed, and a new one is
+  // tried after a while, or at once after a stream that played and then stopped (its
+  // device may be back already, or another be the default now). Under the lock;
+  // whether its silence is to be reported.
+  enum class Retry { kLater, kNow };
+  static bool Silence(PlayState& play, Clock::time_point now, Retry retry) {
+    play.nextTry = retry == Retry::kNow ? now : now + kRetry;
+    return !std::exchange(play.silent, true);
+  }
+
+  // Tries to open a stream for a silent play, where its clock stands.
+  void Open(PlayState& play, Clock::time_point& wake) {
+    const std::optional<qint64> at = play.play->Clock().ResumeMs();
+    if (!at) return;  // its clock has run out: the next pass lets it go
+    QString reason;
+    std::unique_ptr<Stream> stream;
+    if (held_.size() >= kMaxHeldStreams) {
+      reason = QStringLiteral("the sound output keeps the buffers it was given");
+    } else {
+      stream = OpenStream(play.source, play.source.BytesAt(*at), reason);
+      if (stream && !Feed(play.source, *stream, Clock::now())) {
+        Hold(CloseStream(*system_, std::move(stream)));
+        reason = QStringLiteral("the sound output refuses sound");
+      }
+    }
+    std::unique_lock lock(mutex_);
+    if (play.dropped) {
+      lock.unlock();
+      Hold(CloseStream(*system_, std::move(stream)));
+      return;
+    }
+    if (!stream) {
+      const bool report = Silence(play, Clock::now(), Retry::kLater);
+      wake = std::min(wake, play.nextTry);
+      lock.unlock();
+      if (report) play.play->Silent(reason);
+      return;
+    }
+    play.stream = std::move(stream);
+    play.silent = false;
+    lock.unlock();
+    play.play->Sounding(*at);
+  }
+
+  // Feeds a sounding play, ends it once its stream has played it all, and makes it
+  // silent when its stream has stopped playing.
+  void Step(PlayState& play, Clock::time_point& wake) {
+    Stream& s = *play.stream;  // only this thread takes it away
+    const Source& source = play.source;
+    const Clock::time_point now = Clock::now();
+    enum class Outcome { kGoesOn, kEnded, kRefused, kStalled } outcome = Outcome::kGoesOn;
+    if (!Feed(source, s, now)) {
+      outcome = Outcome::kRefused;
+    } else if (s.from + s.written >= s.end && !s.Waiting()) {
+      // Every buffer is back; the sound is over once its length has run since the
+      // stream opened (a device may take buffers in ahead of playing them).
+      const Clock::time_point over = s.opened + milliseconds(source.MsAt(s.end - s.from));
+      if (now >= over) {
+        outcome = Outcome::kEnded;
+      } else {
+        wake = std::min(wake, over);
+      }
+    } else if (s.Waiting() || s.played < s.written) {
+      // Sound is waiting in the stream (or is handed back unplayed) and nothing moves.
+      if (now - s.moved >= kStall) {
+        outcome = Outcome::kStalled;
+      } else {
+        wake = std::min(wake, s.moved + kStall);
+      }
+    }
+    if (outcome == Outcome::kGoesOn) return;
+
+    std::unique_lock lock(mutex_);
+    if (play.dropped) return;  // the next pass closes its stream
+    std::unique_ptr<Stream> closing = std::move(play.stream);
+    bool reportSilence = false;
+    if (outcome == Outcome::kEnded) {
+      play.ended = true;
+    } else {
+      reportSilence = Silence(play, now, outcome == Outcome::kStalled ? Retry::kNow : Retry::kLater);
+      wake = std::min(wake, play.nextTry);
+    }
+    lock.unlock();
+    Hold(CloseStream(*system_, std::move(closing)));
+    if (outcome == Outcome::kEnded) {
+      play.play->Ended();
+    } else if (reportSilence) {
+      play.play->Silent(outcome == Outcome::kStalled ? QStringLiteral("the sound output stopped playing")
+                                                     : QStringLiteral("the sound output went away"));
+    }
+  }
+
   void Loop() {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     // The device list is read now, not by the first play (that takes a while the
     // first time in a process); no device is opened.
-    waveOutGetNumDevs();
+    system_->NumDevs();
     std::unique_lock lock(mutex_);
     while (!quit_) {
-      std::vector<std::unique_ptr<Stream>> closing;
-      std::vector<std::shared_ptr<PlayState>> toOpen;
-      Clock::time_point now = Clock::now();
+      // Under the lock only: which plays are let go, which are fed, which get a stream.
+      const Clock::time_point now = Clock::now();
       Clock::time_point wake = Clock::time_point::max();
+      std::vector<std::unique_ptr<Stream>> closing;
+      std::vector<std::shared_ptr<PlayState>> feeding;
+      std::vector<std::shared_ptr<PlayState>> opening;
       for (auto it = plays_.begin(); it != plays_.end();) {
         PlayState& play = **it;
         if (play.dropped || play.ended) {
           if (play.stream) closing.push_back(std::move(play.stream));
-          if (!play.opening) {
-            it = plays_.erase(it);
-            continue;
-          }
-        } else if (play.stream) {
-          Step(play, now, wake, closing);
-        } else if (!play.opening) {
-          const Clock::time_point end = play.started + milliseconds(play.restMs);
-          if (now >= end) {
-            End(play, closing);  // the sound's length has passed in silence
-          } else if (now >= play.nextTry) {
-            play.opening = true;
-            toOpen.push_back(*it);
-          } else {
-            wake = std::min({wake, end, play.nextTry});
-          }
+          it = plays_.erase(it);
+          continue;
+        }
+        if (play.stream) {
+          feeding.push_back(*it);
+        } else if (!play.play->Clock().ResumeMs()) {
+          // Its clock has run out in silence: its end is the output's.
+          it = plays_.erase(it);
+          continue;
+        } else if (now >= play.nextTry) {
+          opening.push_back(*it);
+        } else {
+          wake = std::min(wake, play.nextTry);
         }
         ++it;
       }
 
+      // The disk and the device without the lock.
       lock.unlock();
-      for (auto& stream : closing) CloseStream(std::move(stream));
-      for (const auto& play : toOpen) {
-        // Where its clock stands, less what a late start may keep of its beginning.
-        const qint64 at = play->fromMs + std::max<qint64>(0, play->ClockMs(Clock::now()) - kLateMs);
-        const qint64 from = play->source->BytesAt(at);
-        const bool left = from < play->source->Bytes() && at < play->fromMs + play->restMs;
-        QString reason;
-        std::unique_ptr<Stream> stream;
-        if (left) stream = Open(*play->source, from, wake_, reason);
+      for (auto& stream : closing) Hold(CloseStream(*system_, std::move(stream)));
+      ReleaseHeld(Clock::now());
+      if (!held_.empty()) wake = std::min(wake, nextRelease_);
+      for (const auto& play : feeding) Step(*play, wake);
+      for (const auto& play : opening) Open(*play, wake);
+      if (!opening.empty()) {
+        // A new pass works out the next wake of the streams just opened.
         lock.lock();
-        play->opening = false;
-        now = Clock::now();
-        if (play->dropped || play->ended) {
-          // Let go meanwhile: the stream is closed below.
-        } else if (!left) {
-          play->nextTry = Clock::time_point::max();  // its clock's end comes in silence
-        } else if (!stream) {
-          Silence(*play, reason, now, closing);
-        } else {
-          play->stream = std::move(stream);
-          play->silent = false;
-          if (!Feed(*play, now)) Silence(*play, QStringLiteral("the sound output refuses sound"), now, closing);
-        }
-        lock.unlock();
-        for (auto& s : closing) CloseStream(std::move(s));
-        closing.clear();
-        if (stream) CloseStream(std::move(stream));
+        continue;
       }
-      lock.lock();
-      if (!toOpen.empty()) continue;  // a new pass works out the next wake
 
       DWORD timeout = INFINITE;
       if (wake != Clock::time_point::max()) {
         const auto left = std::chrono::ceil<milliseconds>(wake - Clock::now()).count();
         timeout = DWORD(std::clamp<qint64>(left, 0, 60 * 60 * 1000));
       }
-      lock.unlock();
       WaitForSingleObject(wake_, timeout);
       lock.lock();
     }
@@ -489,134 +525,73 @@ class Worker {
     }
     plays_.clear();
     lock.unlock();
-    for (auto& stream : closing) CloseStream(std::move(stream));
+    for (auto& stream : closing) Hold(CloseStream(*system_, std::move(stream)));
+    nextRelease_ = {};
+    ReleaseHeld(Clock::now());
+    // What a device still keeps is left to it as the process ends: never freed.
+    leftToDevice_ = !held_.empty();
+    for (auto& stream : held_) static_cast<void>(stream.release());
+    held_.clear();
   }
 
-  // Feeds a sounding play, ends it once its stream has played it all, and makes it
-  // silent when its stream has stopped playing.
-  void Step(PlayState& play, Clock::time_point now, Clock::time_point& wake,
-            std::vector<std::unique_ptr<Stream>>& closing) {
-    if (!Feed(play, now)) {
-      Silence(play, QStringLiteral("the sound output went away"), now, closing);
-      wake = std::min(wake, play.nextTry);
-      return;
-    }
-    Stream& s = *play.stream;
-    const Source& source = *play.source;
-    if (s.from + s.written >= s.end && !s.Waiting()) {
-      // Every buffer is back; the sound is over once its length has run since the
-      // stream opened (a device may take buffers in ahead of playing them).
-      const Clock::time_point over = s.opened + milliseconds(source.MsAt(s.end - s.from));
-      if (now >= over) {
-        play.heardAll = true;
-        End(play, closing);
-        return;
-      }
-      wake = std::min(wake, over);
-      return;
-    }
-    // Sound is waiting in the stream (or is handed back unplayed) and nothing moves.
-    if (s.Waiting() || s.played < s.written) {
-      if (now - s.moved >= kStall) {
-        Silence(play, QStringLiteral("the sound output stopped playing"), now, closing, Retry::kNow);
-        wake = std::min(wake, play.nextTry);
-        return;
-      }
-      wake = std::min(wake, s.moved + kStall);
-    }
-  }
-
-  static inline Worker* instance_ = nullptr;
+  const std::shared_ptr<WaveSystem> system_;
   std::thread thread_;
-  HANDLE wake_ = nullptr;  // set by the streams (buffers back) and by the output
-  std::mutex mutex_;
+  HANDLE wake_ = nullptr;  // set by the streams (buffers back) and by the outputs
+  std::mutex mutex_;       // never held across a read or a call of the device
   bool quit_ = false;
   std::vector<std::shared_ptr<PlayState>> plays_;  // every play taken on and not yet let go
+  std::vector<std::unique_ptr<Stream>> held_;      // closed streams whose device keeps buffers (the worker's)
+  Clock::time_point nextRelease_;                  // when the held streams are tried next
+  bool leftToDevice_ = false;                      // some were still held as the worker ended
 };
 
-class WindowsOutput final : public AudioOutput {
+// --- One output's part ------------------------------------------------------
+
+namespace {
+
+class WindowsPart final : public PlatformPart {
  public:
-  ~WindowsOutput() override { Unload(); }
+  WindowsPart(const AudioModuleHost& host, std::shared_ptr<WindowsSound> sound, WindowsSound::Worker& worker)
+      : host_(host), sound_(std::move(sound)), worker_(worker) {}
+  ~WindowsPart() override { Stop(); }
 
-  void Load(const QString& path) override {
-    Unload();
-    try {
-      source_ = std::make_shared<Source>(path);
-    } catch (const Error& e) {
-      failure_ = QString::fromUtf8(e.what());
-    }
+  std::shared_ptr<const SoundFile> Load(const QString& path) override {
+    return std::make_shared<Source>(host_, worker_.System(), path);
   }
 
-  void Unload() override {
-    Halt();
-    source_.reset();
-    failure_.clear();
+  void Start(const std::shared_ptr<Playback>& play) override {
+    play_ = std::make_shared<PlayState>(play, play->Sound<Source>());
+    worker_.Begin(play_);
   }
 
-  void Play(qint64 positionMs) override {
-    Halt();
-    if (!source_) {
-      // The file could not be read: this play fails, between events.
-      failed_.Post(failure_, positionMs);
-      return;
-    }
-    const quint64 id = ++plays_;
-    auto play = std::make_shared<PlayState>();
-    play->id = id;
-    play->source = source_;
-    play->fromMs = std::clamp<qint64>(positionMs, 0, source_->LengthMs());
-    play->restMs = source_->LengthMs() - play->fromMs;
-    play->started = Clock::now();
-    play->notify = [this, id](PlayEvent event, const QString& reason) {
-      QMetaObject::invokeMethod(
-          &context_, [this, id, event, reason] { OnEvent(id, event, reason); }, Qt::QueuedConnection);
-    };
-    play_ = play;
-    // Once the application object has gone, nothing plays.
-    if (Worker* worker = Worker::Get()) worker->Begin(play);
+  std::optional<qint64> Stop() override {
+    if (!play_) return std::nullopt;
+    return worker_.Drop(*std::exchange(play_, nullptr));
   }
-
-  qint64 Pause() override { return Halt(); }
 
  private:
-  void OnEvent(quint64 id, PlayEvent event, const QString& reason) {
-    if (!play_ || play_->id != id) return;  // a report of a play that is over
-    switch (event) {
-      case PlayEvent::kSilent:
-        gHost->reportSilentSound(reason);
-        break;
-      case PlayEvent::kEnded:
-        Halt();
-        if (onEnd) onEnd();
-        break;
-    }
-  }
-
-  // Lets the running play go, with its stream (or the report of its failure);
-  // returns where it stood.
-  qint64 Halt() {
-    const qint64 failedAt = failed_.Cancel();
-    if (!play_) return failedAt;
-    Worker* worker = Worker::Get();
-    const qint64 position = worker ? worker->Drop(*play_) : play_->fromMs;
-    play_.reset();
-    return position;
-  }
-
-  QObject context_;  // receives the worker's reports; drops them when gone
-  std::shared_ptr<const Source> source_;
-  QString failure_;
+  const AudioModuleHost& host_;
+  const std::shared_ptr<WindowsSound> sound_;  // keeps the worker
+  WindowsSound::Worker& worker_;
   std::shared_ptr<PlayState> play_;
-  quint64 plays_ = 0;
-  PendingFailure failed_{*this};
 };
 
 }  // namespace
-}  // namespace hororo
 
-extern "C" Q_DECL_EXPORT hororo::AudioOutput* HororoMakeAudioOutput(const hororo::AudioModuleHost* host) {
-  hororo::gHost = host;
-  // The worker starts with the first output, so that it is ready when the first play comes.
-  if (!hororo::Worker::Get()) return nullptr;
-  return new hororo::WindowsOutput();
+std::shared_ptr<WindowsSound> WindowsSound::Start(std::shared_ptr<WaveSystem> system) {
+  std::shared_ptr<WindowsSound> sound(new WindowsSound);
+  sound->worker_ = std::make_unique<Worker>(std::move(system));
+  if (!sound->worker_->Run()) return nullptr;
+  return sound;
 }
+
+WindowsSound::~WindowsSound() = default;
+
+void WindowsSound::Shut() { worker_->Shut(); }
+
+std::unique_ptr<AudioOutput> WindowsSound::MakeOutput(const AudioModuleHost& host) {
+  return std::make_unique<ClockedOutput>(std::make_unique<WindowsPart>(host, shared_from_this(), *worker_),
+                                         host.reportSilentSound);
+}
+
+}  // namespace hororo
