@@ -64,6 +64,22 @@ async function assertDrawn(program, page = PAGE) {
 const stored = (program) => program.tab.evaluate(async () => Boolean(await navigator.serviceWorker.ready));
 const storeNames = (program) => program.tab.evaluate(() => caches.keys());
 
+// Every file of a site's folder as the browser asks for it (the compressed copies are the
+// same files; the worker is kept by the browser itself).
+const siteFiles = (folder) =>
+  fs.readdirSync(folder, { recursive: true })
+    .filter((n) => fs.statSync(path.join(folder, n)).isFile() && !/\.(br|gz)$/.test(n) && n !== "service-worker.js")
+    .sort();
+
+// The files a store holds, by their names within the site at `address`.
+const keptFiles = (program, store, address) =>
+  program.tab.evaluate(
+    async (name, prefix) =>
+      (await (await caches.open(name)).keys()).map((r) => decodeURIComponent(r.url.slice(prefix.length))).sort(),
+    store,
+    address,
+  );
+
 // The offline worker's name for a build's store (the build's line of its worker).
 function storeName(site, scope) {
   const build = fs.readFileSync(path.join(site, "service-worker.js"), "utf8").match(/SITE_BUILD = "([0-9a-f]+)"/)[1];
@@ -161,6 +177,7 @@ for (const engine of ENGINES) {
         await assertDrawn(program);
         await stored(program);
         assert.deepEqual(await storeNames(program), [storeName(SITE, site.address)]);
+        assert.deepEqual(await keptFiles(program, storeName(SITE, site.address), site.address), siteFiles(SITE));
         await server.close();
         server = null;
 
@@ -210,13 +227,8 @@ for (const engine of ENGINES) {
           { timeout: 60000, polling: 200 },
           replaced,
         );
-        const kept = await program.tab.evaluate(async (name) => {
-          const store = await caches.open(name);
-          return (await store.keys()).map((r) => new URL(r.url).pathname.replace("/b/", ""));
-        }, storeName(second, b.address));
-        const secondFiles = Object.keys(JSON.parse(fs.readFileSync(path.join(second, "service-worker.js"), "utf8")
-          .match(/SITE_FILES = (\{[^}]*\})/)[1]));
-        assert.deepEqual(kept.sort(), secondFiles.sort(), "b's store holds the second build's files");
+        assert.deepEqual(await keptFiles(program, storeName(second, b.address), b.address), siteFiles(second),
+          "b's store holds every file of the second build");
 
         // The next visit is the second build's, with the server there and without it; a's
         // copy goes on with its own build.
