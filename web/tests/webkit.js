@@ -93,15 +93,22 @@ class WebKitTab {
     }
   }
 
-  // The window made as large as it must be for a viewport of the size asked.
+  // The window made as large as it must be for a viewport of the size asked. The page
+  // learns of a new window size a while after the window has it (later on a busy
+  // machine): the viewport is read until it holds still, and corrected until it is right.
   async setViewport({ width, height }) {
-    let rect = { width: width + 100, height: height + 100 };
-    for (let i = 0; i < 3; i++) {
-      await this.send("POST", "/window/rect", rect);
-      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-      if (inner[0] === width && inner[1] === height) return;
-      rect = { width: rect.width + width - inner[0], height: rect.height + height - inner[1] };
+    const viewport = () => this.evaluate(() => [innerWidth, innerHeight]);
+    for (let i = 0; i < 40; i++) {
+      const seen = await viewport();
+      await pause(100);
+      const now = await viewport();
+      if (seen[0] !== now[0] || seen[1] !== now[1]) continue;
+      if (now[0] === width && now[1] === height) return;
+      const rect = await this.send("GET", "/window/rect");
+      await this.send("POST", "/window/rect", { width: rect.width + width - now[0], height: rect.height + height - now[1] });
+      await pause(200);
     }
+    throw new Error(`WebKit's viewport does not take ${width} × ${height}: ${await viewport()}`);
   }
 
   // The viewport as a PNG (a Buffer), or the clip of it given in page coordinates.
