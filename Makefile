@@ -13,7 +13,8 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
-        bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web bench-web
+        bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web \
+        bench-web bench-web-sound
 
 all: build
 
@@ -131,6 +132,12 @@ test-web: web setup-test-web
 # the launcher drawn, a further game from the cache, and each page's memory.
 bench-web: web setup-test-web
 	./scripts/web/bench.sh $(WEB_BUILD)
+
+# How soon a tap's sound starts in the browser (headless Chromium, the site's Web Audio
+# recorded from outside).
+bench-web-sound: web setup-test-web
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	SITE=$(WEB_BUILD)/site node bench/web_sound.js
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-long $(WIN_BUILD) $(WEB_BUILD)

@@ -85,9 +85,11 @@ void ColumnHeads::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
   const QFontMetricsF metrics(font());
+  // The centres are design pixels; the window may be shown smaller.
+  const double scale = FitScale(this);
   for (const Head& head : heads_) {
     const qreal width = metrics.horizontalAdvance(head.text);
-    painter.drawText(QRectF(head.centre - width / 2, 0, width, height()), Qt::AlignCenter, head.text);
+    painter.drawText(QRectF(head.centre * scale - width / 2, 0, width, height()), Qt::AlignCenter, head.text);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 namespace hororo::missing_digit {
 
@@ -31,18 +33,20 @@ constexpr const char16_t* kHowToLines[] = {
     u"－－－－－－－－－－－－－－－－－－－－－－－－",
 };
 
-// Every line of the list is this many pixels high, whatever its font asks for.
+// Every line of the list is this many design pixels high, whatever its font asks for
+// (fewer where the window is shown smaller).
 class FixedLineHeight : public QStyledItemDelegate {
  public:
-  FixedLineHeight(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+  FixedLineHeight(int height, QWidget* list) : QStyledItemDelegate(list), height_(height), list_(list) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(height_);
+    size.setHeight(std::max(1, static_cast<int>(std::lround(height_ * FitScale(list_)))));
     return size;
   }
 
  private:
   int height_;
+  QWidget* list_;
 };
 
 }  // namespace

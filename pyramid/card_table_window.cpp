@@ -109,7 +109,7 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : game_(random) {
   Image[29] = Place(new PictureBox(this), QStringLiteral("Image29"), 536, 48, 55, 65);
   Image[30] = Place(new PictureBox(this), QStringLiteral("Image30"), 616, 48, 55, 65);
   Image[31] = Place(new PictureBox(this), QStringLiteral("Image31"), 24, 160, 80, 80);
-  Image[31]->SetPicture(RabbitFace());
+  Image[31]->SetPicture(RabbitFace(), [] { return RabbitFace(2); });
   Image[31]->setAccessibleName(kMascotName);
   // The piles show nothing before the first deal.
   Image[29]->setAccessibleName(PileWord(Pile::Left) + QStringLiteral("（なし）"));

@@ -6,10 +6,11 @@
 
 namespace hororo::pyramid {
 
-QPixmap RabbitFace() {
-  QImage image(81, 81, QImage::Format_ARGB32_Premultiplied);
+QPixmap RabbitFace(int scale) {
+  QImage image(81 * scale, 81 * scale, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
 
   const QColor outline(90, 70, 70);

@@ -12,9 +12,9 @@ const QColor kRedLine{255, 0, 0};
 const QColor kBlueLine{0, 0, 255};
 const QColor kCyanEye{0, 255, 255};
 
-// A white picture of the given size.
-QPixmap WhitePicture(int w, int h) {
-  QPixmap picture(w, h);
+// A white picture of the given size, at `scale` pixels to each of its own.
+QPixmap WhitePicture(int w, int h, int scale) {
+  QPixmap picture(w * scale, h * scale);
   picture.fill(Qt::white);
   return picture;
 }
@@ -23,9 +23,10 @@ QPen Line(const QColor& color, qreal width) { return QPen(color, width, Qt::Soli
 
 }  // namespace
 
-QPixmap SmilingFacePicture() {
-  QPixmap picture = WhitePicture(90, 89);
+QPixmap SmilingFacePicture(int scale) {
+  QPixmap picture = WhitePicture(90, 89, scale);
   QPainter p(&picture);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setBrush(Qt::NoBrush);
 
@@ -60,9 +61,10 @@ QPixmap SmilingFacePicture() {
   return picture;
 }
 
-QPixmap FrowningFacePicture() {
-  QPixmap picture = WhitePicture(90, 90);
+QPixmap FrowningFacePicture(int scale) {
+  QPixmap picture = WhitePicture(90, 90, scale);
   QPainter p(&picture);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
 
   // The head.

@@ -62,11 +62,11 @@ TForm1::TForm1(RandomSource& random, AudioOutputFactory audio) : model_(random) 
 
   // The target, "(smiling face) にかえてください。", and the frowning face kept hidden.
   Image26 = Place(new PictureBox(this), QStringLiteral("Image26"), 56, 638, kCellSize, kCellSize);
-  Image26->SetPicture(SmilingFacePicture());
+  Image26->SetPicture(SmilingFacePicture(), [] { return SmilingFacePicture(2); });
   Image26->setAccessibleName(kSmilingName);
   Label2 = MakeLabel(this, QStringLiteral("Label2"), 152, 709, QStringLiteral("にかえてください。"), large);
   Image27 = Place(new PictureBox(this), QStringLiteral("Image27"), 187, 638, kCellSize, kCellSize);
-  Image27->SetPicture(FrowningFacePicture());
+  Image27->SetPicture(FrowningFacePicture(), [] { return FrowningFacePicture(2); });
   Image27->setAccessibleName(kFrowningName);
   Image27->hide();
 

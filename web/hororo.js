@@ -116,6 +116,17 @@
     });
   }
 
+  // Browsers let a page's sound start only with the child's first tap or key: the sound
+  // output's audio context (config.hororoAudioContext, made once the window is drawn)
+  // waits suspended until then, and is resumed here, inside that tap's own event (as a
+  // tablet's browser asks). Later taps resume it again after an interruption.
+  function resumeSound() {
+    const context = config.hororoAudioContext;
+    if (context && context.state !== "running" && context.state !== "closed") context.resume().catch(function () {});
+  }
+  for (const type of ["pointerdown", "pointerup", "mousedown", "touchstart", "touchend", "keydown", "click"])
+    window.addEventListener(type, resumeSound, true);
+
   function load(name) {
     return new Promise(function (resolve, reject) {
       const element = document.createElement("script");

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/forms/device_pixels.h"
+#include "common/forms/window_fit.h"
+
 namespace hororo {
 
 namespace {
@@ -45,15 +48,10 @@ void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     return;
   }
   if (!(option->state & State_KeyboardFocusChange)) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  // Every other pixel: a dotted focus rectangle.
-  QPen pen(MarkColor(*option), 1);
-  pen.setDashPattern({1.0, 1.0});
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-  painter->restore();
+  // Every other pixel: a dotted focus rectangle, its dots on whole device pixels so
+  // that it stays dotted at 125 % and 150 % (see device_pixels.h).
+  const DevicePixels device(*painter);
+  device.DottedOutline(option->rect, device.LineWidth(FitScale(widget)), MarkColor(*option));
 }
 
 }  // namespace hororo

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "common/forms/desktop_input.h"
+#include "common/forms/device_pixels.h"
 
 namespace hororo {
 
@@ -39,6 +40,7 @@ void Form::SetupWindow(const QString& caption, int clientWidth, int clientHeight
   setPalette(pal);
   setAutoFillBackground(true);
   resize(clientWidth, clientHeight);
+  FitToScreen(this, QSize(clientWidth, clientHeight));
 }
 
 void Form::ShowModeless() { BringToFront(this); }
@@ -113,10 +115,13 @@ void Shape::SetBrushColor(const QColor& color) {
 }
 
 void Shape::paintEvent(QPaintEvent*) {
+  // The one-pixel edge on whole device pixels (see device_pixels.h), one design pixel
+  // wide: all four edges show at 125 % and 150 % and in a window shown smaller.
   QPainter painter(this);
-  painter.setPen(QPen(colors::kBlack, 1));
-  painter.setBrush(brush_);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const DevicePixels device(painter);
+  const int line = device.LineWidth(FitScale(this));
+  painter.fillRect(device.Map(rect()), brush_);
+  device.Outline(rect(), line, colors::kBlack);
 }
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
@@ -175,6 +180,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, const QStr
   SetTextColor(label, color);
   label->move(x, y);
   label->adjustSize();  // labels size themselves to their text
+  SetDesignGeometry(label, label->geometry());
   return label;
 }
 
@@ -184,7 +190,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
   label->setObjectName(name);
   label->setFont(font);
   SetTextColor(label, color);
-  label->setGeometry(x, y, w, h);
+  SetDesignGeometry(label, QRect(x, y, w, h));
   return label;
 }
 
@@ -203,7 +209,7 @@ QLineEdit* SetUpEdit(QLineEdit* edit, const QString& name, int x, int y, int w, 
   edit->setText(text);
   edit->setReadOnly(readOnly);
   SetTextColor(edit, color);
-  edit->setGeometry(x, y, w, h);
+  SetDesignGeometry(edit, QRect(x, y, w, h));
   edit->setTextMargins(0, 0, 0, 0);
   edit->setCursorPosition(0);
   return edit;
@@ -214,7 +220,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, int x, int y, int 
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setFont(font);
-  button->setGeometry(x, y, w, h);
+  SetDesignGeometry(button, QRect(x, y, w, h));
   button->setAutoDefault(false);
   return button;
 }
@@ -225,7 +231,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, int x, int y, int 
   box->setObjectName(name);
   box->setFont(font);
   box->setChecked(checked);
-  box->setGeometry(x, y, w, h);
+  SetDesignGeometry(box, QRect(x, y, w, h));
   return box;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/forms/program.h"
+#include "common/forms/window_fit.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -57,7 +58,9 @@ class Form : public QWidget {
   explicit Form(QWidget* owner = nullptr);
 
   // Caption exactly as given, client area fixed at its design size (the frame may
-  // still be resized; nothing stretches), form font and face colour.
+  // still be resized; nothing stretches), form font and face colour. Where the
+  // screen leaves less room than that size, the window is shown scaled down to fit
+  // (window_fit.h).
   void SetupWindow(const QString& caption, int clientWidth, int clientHeight, const QFont& font,
                    const QColor& face = colors::kBtnFace);
 
@@ -92,9 +95,9 @@ T* CreateForm(Args&&... args) {
   return form;
 }
 
-// Control helpers: each places the control in `parent` at (x, y) with size w × h and
-// gives it its designer name ("Button3", "Edit1", ...) as its object name, so that
-// tests and tools find it by name.
+// Control helpers: each places the control in `parent` at (x, y) with size w × h, its
+// design rectangle (see window_fit.h), and gives it its designer name ("Button3",
+// "Edit1", ...) as its object name, so that tests and tools find it by name.
 QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, const QString& text, const QFont& font,
                   const QColor& color = colors::kBlack);
 QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
@@ -114,7 +117,7 @@ QFrame* MakePanel(QWidget* parent, const QString& name, int x, int y, int w, int
 template <class W>
 W* Place(W* widget, const QString& name, int x, int y, int w, int h) {
   widget->setObjectName(name);
-  widget->setGeometry(x, y, w, h);
+  SetDesignGeometry(widget, QRect(x, y, w, h));
   return widget;
 }
 // A push button that answers the press of a mouse button itself, with the button

@@ -12,6 +12,7 @@
 
 #include "common/forms/forms.h"
 #include "common/forms/number_edit.h"
+#include "common/forms/window_fit.h"
 
 namespace hororo {
 
@@ -133,7 +134,9 @@ TouchKeyboard::TouchKeyboard(QWidget* parent, int x, int y, int w, int h)
     setAttribute(Qt::WA_ShowWithoutActivating);
   }
   for (int i = 0; i < kKeyCount; ++i) keys_[i] = new PadKey(this, static_cast<Key>(i));
-  setGeometry(x, y, w, h);
+  // The keys follow the keypad's size, also where its window is shown smaller.
+  SetPlacesOwnChildren(this);
+  SetDesignGeometry(this, QRect(x, y, w, h));
   LayoutKeys();
 }
 

@@ -13,11 +13,12 @@
 
 namespace hororo {
 
-QPixmap HelpButtonPicture() {
-  QPixmap picture(33, 33);
+QPixmap HelpButtonPicture(int scale) {
+  QPixmap picture(33 * scale, 33 * scale);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   // Blue square with a darker blue frame.
   p.fillRect(0, 0, 33, 33, colors::kNavy);
   p.fillRect(2, 2, 29, 29, QColor(0, 64, 224));
@@ -82,7 +83,10 @@ QToolButton* MakeHelpButton(QWidget* parent, const QString& name, int x, int y, 
                             HelpButtonStyle style, const QString& caption) {
   QToolButton* button = style == HelpButtonStyle::Speed ? new QToolButton(parent) : new PictureCaptionButton(parent);
   Place(button, name, x, y, w, h);
-  button->setIcon(QIcon(HelpButtonPicture()));
+  // At twice the pixels too, for screens that have them.
+  QIcon icon(HelpButtonPicture());
+  icon.addPixmap(HelpButtonPicture(2));
+  button->setIcon(icon);
   button->setIconSize(QSize(33, 33));
   // Whatever the button shows under its picture, a screen reader calls it help.
   button->setAccessibleName(kHelpName);

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace hororo {
 
-QPixmap HelpButtonPicture();
+// The button's picture, at `scale` pixels to each of its own.
+QPixmap HelpButtonPicture(int scale = 1);
 
 enum class HelpButtonStyle {
   // A flat speed button: the picture centred, never takes the focus.

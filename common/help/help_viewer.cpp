@@ -284,6 +284,8 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpFile> file, QWidget* owner)
   layout->addLayout(buttons);
   layout->addWidget(splitter, 1);
   resize(960, 680);
+  // Whole on a small screen too, as the games' windows are.
+  FitToScreen(this, QSize(960, 680));
 
   connect(back_, &QPushButton::clicked, this, Guard([this] { view_->backward(); }));
   connect(forward_, &QPushButton::clicked, this, Guard([this] { view_->forward(); }));

@@ -33,7 +33,15 @@ Registration::Registration(const char* program, void (*add)(Drawings&)) {
   Registrations().push_back({QString::fromUtf8(program), add});
 }
 
-void Drawings::Picture(const QString& name, PictureDrawing draw) { Put(Building().pictures, name, std::move(draw)); }
+void Drawings::Picture(const QString& name, ScaledPictureDrawing draw) {
+  Put(Building().pictures, name, PictureDrawing([draw] { return draw(1); }));
+  Put(Building().pictures, SharpPictureName(name), PictureDrawing([draw] { return draw(2); }));
+}
+
+QString SharpPictureName(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot < 0 ? name + QStringLiteral("@2x") : name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
+}
 
 void Drawings::Sound(const QString& name, SoundMaking make) { Put(Building().sounds, name, std::move(make)); }
 

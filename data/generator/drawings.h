@@ -7,7 +7,7 @@
 // HORORO_PROGRAM_NAME set to the folder's program, and register through HORORO_DRAWINGS:
 //
 //   HORORO_DRAWINGS(add) {
-//     add.Picture(QStringLiteral("usabase.jpg"), DrawCardBack);    // a data file it reads
+//     add.Picture(QStringLiteral("usabase.jpg"), DrawCardBack);    // a data file it reads, at a scale
 //     add.HelpPicture(QStringLiteral("board.png"), DrawBoardHelp);  // a picture of its help pages
 //     add.Icon(PaintIcon);                                          // its icon's motif
 //   }
@@ -27,6 +27,10 @@ namespace hororo::data {
 
 // A picture at its own size.
 using PictureDrawing = std::function<QImage()>;
+// A picture at `scale` pixels to each of its own: a data file's pictures are drawn at 1
+// for the file the games name and at 2 for the one beside it, for screens with more
+// pixels than the window ("r7@2x.jpg" beside "r7.jpg"; see SharpPictureName).
+using ScaledPictureDrawing = std::function<QImage(int scale)>;
 using SoundMaking = std::function<Sound()>;
 // An icon's motif, painted on a kIconGrid × kIconGrid grid that is scaled to the size
 // the icon is drawn at.
@@ -37,8 +41,9 @@ inline constexpr double kIconGrid = 64;
 class Drawings {
  public:
   explicit Drawings(QString program) : program_(std::move(program)) {}
-  // A data file the games read from their working folder, by its name.
-  void Picture(const QString& name, PictureDrawing draw);
+  // A picture the games read from their working folder, by its name: made at scale 1
+  // under that name and at scale 2 under its SharpPictureName.
+  void Picture(const QString& name, ScaledPictureDrawing draw);
   void Sound(const QString& name, SoundMaking make);
   // A picture of the program's help pages, by its name in the help project: made as
   // "<program>/<name>" into the help files' staging folder.
@@ -57,6 +62,9 @@ struct Catalogue {
   std::map<QString, IconMotif> icons;  // by program
   QStringList problems;                // names registered twice, icons of no program
 };
+// The name of a picture at twice the pixels beside `name`: "r7@2x.jpg" beside "r7.jpg".
+QString SharpPictureName(const QString& name);
+
 // Runs every registration once and returns what they added.
 const Catalogue& TheCatalogue();
 

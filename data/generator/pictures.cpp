@@ -8,9 +8,10 @@
 
 namespace hororo::data {
 
-QImage DrawCircleMark() {
-  QImage image = Blank(kMarkSize, kMarkSize, Qt::white);
+QImage DrawCircleMark(int scale) {
+  QImage image = Blank(kMarkSize * scale, kMarkSize * scale, Qt::white);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0xe8, 0x30, 0x2a), 11));
   p.setBrush(Qt::NoBrush);
@@ -18,9 +19,10 @@ QImage DrawCircleMark() {
   return image;
 }
 
-QImage DrawCrossMark() {
-  QImage image = Blank(kMarkSize, kMarkSize, Qt::white);
+QImage DrawCrossMark(int scale) {
+  QImage image = Blank(kMarkSize * scale, kMarkSize * scale, Qt::white);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x2a, 0x5f, 0xe0), 12, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(18, 18), QPointF(62, 62));
@@ -28,9 +30,10 @@ QImage DrawCrossMark() {
   return image;
 }
 
-QImage DrawMascot() {
-  QImage image = Blank(kMarkSize, kMarkSize, Qt::white);
+QImage DrawMascot(int scale) {
+  QImage image = Blank(kMarkSize * scale, kMarkSize * scale, Qt::white);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor yellow(0xff, 0xd9, 0x3b);
   const QColor outline(0xd4, 0x9a, 0x00);

@@ -10,10 +10,12 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/testing/picture_checks.h"
@@ -105,6 +107,41 @@ TEST(DataFilesTest, FeedbackPicturesHaveTheirSizesAndFormats) {
   }
   // Right and wrong never look alike.
   EXPECT_GT(MeanDifference(QImage(QStringLiteral("maru1.bmp")), QImage(QStringLiteral("batu1.bmp"))), 10.0);
+}
+
+// Beside every picture a program declares, the same picture at twice the pixels, for
+// screens that have them: twice the size, the same format, and brought down to the
+// picture's size, nearer to that picture than to any other of that size.
+TEST(DataFilesTest, EveryDeclaredPictureHasOneAtTwiceThePixelsThatLooksTheSame) {
+  std::vector<std::pair<QString, QByteArray>> pictures;
+  for (const hororo::pack::DeclaredProgram& program : hororo::pack::DeclaredPrograms())
+    for (const std::string& file : program.dataFiles) {
+      const QString name = QString::fromStdString(file);
+      const QByteArray format = name.endsWith(QStringLiteral(".jpg"))   ? "jpeg"
+                                : name.endsWith(QStringLiteral(".bmp")) ? "bmp"
+                                                                        : QByteArray();
+      const auto listed = [&name](const auto& p) { return p.first == name; };
+      if (!format.isEmpty() && std::none_of(pictures.begin(), pictures.end(), listed))
+        pictures.emplace_back(name, format);
+    }
+  ASSERT_FALSE(pictures.empty());
+  std::vector<QImage> plains;
+  for (const auto& [name, format] : pictures) plains.push_back(ReadPicture(name, format));
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const auto& [name, format] = pictures[i];
+    SCOPED_TRACE(name.toStdString());
+    const QImage sharp = ReadPicture(QString(name).insert(name.lastIndexOf(u'.'), QStringLiteral("@2x")), format);
+    ASSERT_FALSE(plains[i].isNull());
+    ASSERT_FALSE(sharp.isNull());
+    ASSERT_EQ(sharp.size(), plains[i].size() * 2);
+    const QImage down = sharp.scaled(plains[i].size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double own = MeanDifference(down, plains[i]);
+    for (size_t j = 0; j < plains.size(); ++j) {
+      if (j != i && plains[j].size() == plains[i].size()) {
+        EXPECT_LT(own, MeanDifference(down, plains[j])) << pictures[j].first.toStdString();
+      }
+    }
+  }
 }
 
 TEST(DataFilesTest, SoundsArePcmOfTheirLengthsAtAComfortableLevel) {

@@ -52,10 +52,12 @@ void DrawNumber(QPainter& p, const QRectF& box, int value, const QColor& colour)
 }
 
 // A card showing `value`: cream with a soft frame, or, when `picked`, warm orange with
-// a thick red frame.
-QImage DrawCard(int value, bool picked) {
-  QImage image = Blank(kCardWidth, kCardHeight, picked ? QColor(0xe0, 0x40, 0x1f) : QColor(0xff, 0xfa, 0xf0));
+// a thick red frame; `scale` pixels to each of the card's own.
+QImage DrawCard(int value, bool picked, int scale) {
+  QImage image =
+      Blank(kCardWidth * scale, kCardHeight * scale, picked ? QColor(0xe0, 0x40, 0x1f) : QColor(0xff, 0xfa, 0xf0));
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   const QRectF whole(0, 0, kCardWidth, kCardHeight);
@@ -91,9 +93,10 @@ QImage DrawCard(int value, bool picked) {
 }
 
 // The back of a card: a rabbit on a dotted pink ground.
-QImage DrawCardBack() {
-  QImage image = Blank(kCardWidth, kCardHeight, QColor(0xf7, 0xb6, 0xcf));
+QImage DrawCardBack(int scale) {
+  QImage image = Blank(kCardWidth * scale, kCardHeight * scale, QColor(0xf7, 0xb6, 0xcf));
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   // White polka dots.
   p.setPen(Qt::NoPen);
@@ -169,8 +172,8 @@ void Card(QPainter& p) {
 
 HORORO_DRAWINGS(add) {
   for (int value = 0; value <= kHighestValue; ++value) {
-    add.Picture(QStringLiteral("%1.jpg").arg(value), [value] { return DrawCard(value, false); });
-    add.Picture(QStringLiteral("r%1.jpg").arg(value), [value] { return DrawCard(value, true); });
+    add.Picture(QStringLiteral("%1.jpg").arg(value), [value](int scale) { return DrawCard(value, false, scale); });
+    add.Picture(QStringLiteral("r%1.jpg").arg(value), [value](int scale) { return DrawCard(value, true, scale); });
   }
   add.Picture(QStringLiteral("usabase.jpg"), DrawCardBack);
   add.Icon(Card);

@@ -1,6 +1,7 @@
-"""mirubo under sway: its help button (BitBtn1, which has a caption of its own) opens
-the help window in front at its size and brings it back from behind."""
+"""mirubo under sway: its help button (named ヘルプ for screen readers, as every
+game's help button is) opens the help window in front at its size and brings it back
+from behind."""
 
 
 def check(w, game):
-    w.help_window(game, "BitBtn1", 1)
+    w.help_window(game, "ヘルプ", 1)

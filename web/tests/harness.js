@@ -10,6 +10,7 @@
 //   await program.waitForWindow();              // the program's main window is up
 //   await program.clickAt(60, 40);              // a real click at window coordinates
 //   const colour = await program.pixelAt(5, 5); // [r, g, b] as drawn on the screen
+//   const text = await program.copyText(300, 180); // a text box's text, copied as a user does
 //   await program.screenshot("kobaru");          // SHOTS/kobaru.png
 //
 // Environment: SITE (required), SHOTS (where screenshots go; none taken when unset),
@@ -172,6 +173,9 @@ export async function launchBrowser({ engine = "chromium", args = [] } = {}) {
       "--disable-sync",
       // Screenshots in the colours drawn, not converted for a display's profile.
       "--force-color-profile=srgb",
+      // Sound only after the page's first tap or key, as a desktop browser has it. (Its
+      // "user-gesture-required" holds Web Audio back in cross-origin frames only.)
+      "--autoplay-policy=document-user-activation-required",
       ...args,
     ];
     // Chromium's sandbox refuses to run as root.
@@ -193,12 +197,37 @@ export async function launchBrowser({ engine = "chromium", args = [] } = {}) {
 }
 
 // A program's page: `page` is the site's file ("index.html" for the launcher).
-export async function openProgram(browser, site, page, { width = 1024, height = 800 } = {}) {
+// `initScripts` run in the page before any of its own scripts (on every page it opens);
+// recordClipboard is always among them.
+export async function openProgram(browser, site, page, { width = 1024, height = 800, initScripts = [] } = {}) {
   const tab = await browser.newPage();
   await tab.setViewport({ width, height, deviceScaleFactor: 1 });
+  // WebKit's WebDriver runs no script before a page's own: nothing is recorded there.
+  if (tab.evaluateOnNewDocument)
+    for (const script of [recordClipboard, ...initScripts]) await tab.evaluateOnNewDocument(script);
+  else if (initScripts.length) throw new Error("this engine runs no script before a page's own");
   const program = new ProgramPage(tab);
   await tab.goto(site.address + page);
   return program;
+}
+
+// Keeps the texts the page puts on the clipboard (window.hororoClipboard), as a user
+// who copies them would find them there.
+export function recordClipboard() {
+  window.hororoClipboard = [];
+  const clipboard = navigator.clipboard;
+  if (!clipboard) return;
+  const write = clipboard.write.bind(clipboard);
+  clipboard.write = async (items) => {
+    for (const item of items)
+      if (item.types.includes("text/plain")) window.hororoClipboard.push(await (await item.getType("text/plain")).text());
+    return write(items);
+  };
+  const writeText = clipboard.writeText.bind(clipboard);
+  clipboard.writeText = (text) => {
+    window.hororoClipboard.push(text);
+    return writeText(text);
+  };
 }
 
 export class ProgramPage {
@@ -210,9 +239,28 @@ export class ProgramPage {
     tab.on("pageerror", (error) => this.console.push(`page error: ${error.message}`));
   }
 
+  // Runs a function in the page and returns its result (awaited, as JSON values). Unlike
+  // puppeteer's evaluate, which runs as if the user had just acted, the page gets no user
+  // activation from it: what the browser allows only after a tap or key (sound) stays
+  // as the page's own taps and keys leave it. (In Firefox and WebKit, which speak no
+  // DevTools protocol, through their own protocols' scripts: the sound tests are
+  // Chromium's.)
+  async evaluate(fn, ...args) {
+    if (this.cdp === undefined) this.cdp = (await this.tab.createCDPSession?.().catch(() => null)) ?? null;
+    if (!this.cdp) return this.tab.evaluate(fn, ...args);
+    const { result, exceptionDetails } = await this.cdp.send("Runtime.evaluate", {
+      expression: `(${fn})(...${JSON.stringify(args)})`,
+      returnByValue: true,
+      awaitPromise: true,
+    });
+    if (exceptionDetails)
+      throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    return result.value;
+  }
+
   // The page's own account of itself (web/hororo.js): program, state, window, failure.
   async state() {
-    return this.tab.evaluate(() => {
+    return this.evaluate(() => {
       const { program, state, window: shown, failure } = window.hororo || {};
       return { program, state, window: shown, failure, title: document.title, path: location.pathname };
     });
@@ -221,13 +269,13 @@ export class ProgramPage {
   // Waits until the page's program has shown its main window and the window is drawn;
   // returns the page's state. Fails with what the page said when it does not come up.
   async waitForWindow({ timeout = WINDOW_TIMEOUT_MS } = {}) {
-    try {
-      await this.tab.waitForFunction(
-        () => window.hororo && (window.hororo.state === "shown" || window.hororo.state === "failed"),
-        { timeout, polling: 50 },
-      );
-    } catch (error) {
-      throw new Error(`no window within ${timeout} ms: ${JSON.stringify(await this.state())}\n${this.log()}`);
+    const ready = () => window.hororo && (window.hororo.state === "shown" || window.hororo.state === "failed");
+    // A page on its way in has no context to ask for a moment: asked again.
+    const shown = () => this.evaluate(ready).catch(() => false);
+    for (const end = Date.now() + timeout; !(await shown()); ) {
+      if (Date.now() > end)
+        throw new Error(`no window within ${timeout} ms: ${JSON.stringify(await this.state())}\n${this.log()}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
     }
     const state = await this.state();
     if (state.state !== "shown") throw new Error(`the program failed: ${state.failure}\n${this.log()}`);
@@ -238,12 +286,12 @@ export class ProgramPage {
   // Lets the program draw what its last events changed: two frames of the browser's,
   // and Qt draws on the frame after an update.
   async settle(frames = 3) {
-    for (let i = 0; i < frames; i++) await this.tab.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    for (let i = 0; i < frames; i++) await this.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   }
 
   // Where the program's window lies on the page (the canvas Qt draws on).
   async windowBox() {
-    const box = await this.tab.evaluate(() => {
+    const box = await this.evaluate(() => {
       const canvas = document.querySelector("#screen canvas");
       if (!canvas) return null;
       const r = canvas.getBoundingClientRect();
@@ -269,6 +317,22 @@ export class ProgramPage {
       this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }),
       this.tab.mouse.click(box.x + x, box.y + y),
     ]);
+  }
+
+  // The text of the text box at window coordinates, as a user copies it: a click in it,
+  // Ctrl+A and Ctrl+C; what the program put on the clipboard.
+  async copyText(x, y) {
+    const copied = await this.evaluate(() => window.hororoClipboard.length);
+    await this.clickAt(x, y);
+    await this.tab.keyboard.down("Control");
+    await this.tab.keyboard.press("KeyA");
+    await this.tab.keyboard.press("KeyC");
+    await this.tab.keyboard.up("Control");
+    for (const end = Date.now() + 5000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 20))) {
+      const texts = await this.evaluate(() => window.hororoClipboard);
+      if (texts.length > copied) return texts[texts.length - 1];
+    }
+    throw new Error(`nothing was copied from the text box at ${x}, ${y}\n${this.log()}`);
   }
 
   // The page as drawn, as a PNG image (pngjs), of the clip in page coordinates.
