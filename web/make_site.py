@@ -19,7 +19,8 @@ The site holds:
     loads only what its program reads and no file is downloaded twice. "data" holds what
     every page needs: the fonts in fonts/, Qt's Japanese texts in translations/,
     qt.conf, a file of each page's name (the programs the launcher starts), and any data
-    file no program declares; "data-<program>-..." the files only those programs read.
+    file no program declares; "data-<program>-..." the files only those programs read (a
+    picture's copy at twice the pixels, "name@2x.jpg", with the picture).
     A package is one line of JSON naming its files and their sizes, then their bytes;
     the page's script puts them into the module's file system (web/hororo.js);
   - the web app's manifest (manifest.webmanifest: the pack as an app named after the
@@ -133,6 +134,14 @@ def data_packages(args, programs, pages):
     # only needs to be there.
     for page in pages:
         core[page] = f"{page}\n".encode("utf-8")
+
+    # A picture at twice the pixels ("r7@2x.jpg" beside "r7.jpg", common/forms/picture_box.h)
+    # is read by the programs that read the picture it stands beside.
+    for name in readers:
+        stem, dot, suffix = name.rpartition(".")
+        beside = stem[:-len("@2x")] + dot + suffix if stem.endswith("@2x") else None
+        if not readers[name] and beside in readers:
+            readers[name] = readers[beside]
 
     packages = {"data": core}
     for name, path in data_files.items():
