@@ -14,7 +14,7 @@ CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
         bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web \
-        bench-web bench-web-sound
+        bench-web bench-screen-reader bench-web-sound
 
 all: build
 
@@ -132,6 +132,12 @@ test-web: web setup-test-web
 # the launcher drawn, a further game from the cache, and each page's memory.
 bench-web: web setup-test-web
 	./scripts/web/bench.sh $(WEB_BUILD)
+
+# What the screen readers' mirror costs in the browser: an update on mirubo's grid of
+# faces, and the page's memory with and without its elements (figures, no target).
+bench-screen-reader: web setup-test-web
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	SITE=$(WEB_BUILD)/site node bench/web_screen_reader.mjs
 
 # How soon a tap's sound starts in the browser (headless Chromium, the site's Web Audio
 # recorded from outside).

@@ -1,10 +1,17 @@
 #pragma once
-// What a screen reader hears from the pack's windows.
+// What a screen reader hears from the pack's windows, and what it can press there.
 //
 // Picture boxes and shapes are pictures (cards, faces, feedback pictures, markers)
 // and the pack's windows are windows: with their roles installed, a reader speaks
-// their names instead of passing over them as empty panes. The names below are
-// those that several windows share.
+// their names instead of passing over them as empty panes. A reader presses a
+// control as a child's click does, so the window's own handler runs:
+// - a check box or radio item is toggled by a click (the windows act on clicks: the
+//   sound option, a group's choice), not by Qt's own toggle, which changes the mark
+//   and tells no handler;
+// - a place button (PressButton) is pressed as by the left mouse button, which is
+//   what its window answers; the keyboard still cannot press it;
+// - a picture box that answers clicks (a face, a card) can be pressed: one click.
+// The names below are those that several windows share.
 #include <QString>
 
 class QAccessibleInterface;
@@ -12,7 +19,7 @@ class QObject;
 
 namespace hororo {
 
-// Installs the roles above for the whole application; Application does this.
+// Installs the roles and presses above for the whole application; Application does this.
 void InstallAccessibleRoles();
 
 // The factory that InstallAccessibleRoles installs: the interface of `object` asked

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -81,6 +82,8 @@ QPixmap PictureBox::SharpPicture() const {
 }
 
 bool PictureBox::WantsSharp() const { return devicePixelRatioF() * FitScale(this) > 1.0 + 1e-9; }
+
+bool PictureBox::TakesClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::clicked)); }
 
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;

@@ -41,6 +41,8 @@ class PictureBox : public QWidget {
   QPixmap SharpPicture() const;
   // The file most recently loaded, empty when the picture came from elsewhere.
   const QString& FileName() const { return fileName_; }
+  // Whether anything answers the box's clicks (a screen reader may then press it).
+  bool TakesClicks() const;
 
  signals:
   // A press and release of the left button inside the box. The release that ends

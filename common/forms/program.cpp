@@ -14,6 +14,7 @@
 #include "common/forms/translations.h"
 #include "common/platform/fonts.h"
 #include "common/platform/platform.h"
+#include "common/platform/screen_reader.h"
 
 namespace hororo {
 
@@ -69,9 +70,11 @@ Application::Application(int& argc, char** argv, const QString& title) : QApplic
   // Fusion, with a focus mark that shows on the coloured panels too.
   setStyle(new FocusMarkStyle);
   // Enter on buttons and the arrows through radio groups as desktop users expect,
-  // and the roles a screen reader needs for the pictures.
+  // and the roles and presses a screen reader needs, which the platform's readers
+  // reach (on the web through the page's mirror of them).
   InstallDesktopKeys(*this);
   InstallAccessibleRoles();
+  platform::StartScreenReaderSupport();
   platform::RegisterPackFonts();
   RegisterFontSubstitutes();
   // The pack's own face is the default too, at the platform's size: message boxes

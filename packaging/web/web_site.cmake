@@ -53,6 +53,10 @@ target_link_libraries(hororo PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,specialHTMLTargets,JSEvents,ENV,FS"
   "-sINITIAL_MEMORY=50MB"
   "-sALLOW_MEMORY_GROWTH=1")
+# The page's part of the screen readers' mirror of the accessible tree
+# (common/platform/screen_reader_web.cpp), inside the module.
+target_link_options(hororo PRIVATE "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/screen_reader.js")
+set_property(TARGET hororo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/screen_reader.js)
 if(HORORO_WEB_ASYNCIFY)
   target_link_libraries(hororo PRIVATE "-sASYNCIFY" "-Os")
   target_compile_definitions(hororo PRIVATE QT_HAVE_EMSCRIPTEN_ASYNCIFY)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -291,6 +292,93 @@ TEST(AccessibleRoles, PicturesAndWindowsGetTheirRolesButNotOnceTheyAreGoing) {
     delete going;
     EXPECT_TRUE(asked);
   }
+}
+
+// What a screen reader may do to a control: the names of its actions.
+QStringList ActionsOf(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face && face->actionInterface() ? face->actionInterface()->actionNames() : QStringList();
+}
+
+void DoAction(QWidget* widget, const QString& action) {
+  QAccessible::queryAccessibleInterface(widget)->actionInterface()->doAction(action);
+}
+
+// A screen reader presses the pack's controls as a child's click does, so the
+// window's own handler runs: a check box or radio item is toggled by a click (the
+// sound option and the radio groups answer clicks), a place button hears the left
+// mouse button (and still no click, which the keyboard would send), a picture box
+// that answers clicks gets one; one that answers none, and a control that is off,
+// offer nothing to press.
+TEST(AccessibleActions, ReadersPressControlsAsAClickDoes) {
+  QWidget window;
+  window.resize(400, 300);
+  const QString toggle = QAccessibleActionInterface::toggleAction();
+  const QString press = QAccessibleActionInterface::pressAction();
+
+  QCheckBox* option = MakeCheckBox(&window, QStringLiteral("CheckBox1"), 10, 10, 145, 17,
+                                   QStringLiteral("ＢＧＭをつける"), MakeFont(fonts::kPGothic, 19), true);
+  int optionClicks = 0;
+  QObject::connect(option, &QCheckBox::clicked, [&] { ++optionClicks; });
+  RadioGroup group(&window, QStringLiteral("RadioGroup1"), 10, 40, 145, 89, QStringLiteral("種類"),
+                   {QStringLiteral("たしざん"), QStringLiteral("ひきざん")}, MakeFont(fonts::kPGothic, 19));
+  std::vector<int> chosen;
+  QObject::connect(&group, &RadioGroup::ItemClicked, [&](int index) { chosen.push_back(index); });
+  auto* place = new PressButton(QStringLiteral("●"), &window);
+  place->setAccessibleName(QStringLiteral("1ばん　くろ"));
+  std::vector<Qt::MouseButton> downs;
+  int placeClicks = 0;
+  QObject::connect(place, &PressButton::mouseDown, [&](Qt::MouseButton b) { downs.push_back(b); });
+  QObject::connect(place, &QPushButton::clicked, [&] { ++placeClicks; });
+  auto* face = new PictureBox(&window, 200, 10, 90, 90);
+  int faceClicks = 0;
+  QObject::connect(face, &PictureBox::clicked, [&] { ++faceClicks; });
+  auto* target = new PictureBox(&window, 200, 110, 90, 90);
+  window.show();
+
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(option)->role(), QAccessible::CheckBox);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name), QStringLiteral("ＢＧＭをつける"));
+  ASSERT_TRUE(ActionsOf(option).contains(toggle));
+  DoAction(option, toggle);
+  EXPECT_EQ(optionClicks, 1);
+  EXPECT_FALSE(option->isChecked());
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(option)->state().checked);
+  DoAction(option, toggle);
+  EXPECT_EQ(optionClicks, 2);
+  EXPECT_TRUE(option->isChecked());
+
+  QRadioButton* subtraction = group.Item(1);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(subtraction)->role(), QAccessible::RadioButton);
+  ASSERT_TRUE(ActionsOf(subtraction).contains(toggle));
+  DoAction(subtraction, toggle);
+  DoAction(subtraction, toggle);
+  EXPECT_EQ(chosen, (std::vector<int>{1, 1}));
+  EXPECT_EQ(group.ItemIndex(), 1);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(subtraction)->state().checked);
+
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(place)->role(), QAccessible::Button);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(place)->text(QAccessible::Name), QStringLiteral("1ばん　くろ"));
+  ASSERT_TRUE(ActionsOf(place).contains(press));
+  DoAction(place, press);
+  EXPECT_EQ(downs, (std::vector<Qt::MouseButton>{Qt::LeftButton}));
+  EXPECT_EQ(placeClicks, 0);
+  EXPECT_EQ(window.focusWidget(), place);
+
+  ASSERT_TRUE(ActionsOf(face).contains(press));
+  DoAction(face, press);
+  EXPECT_EQ(faceClicks, 1);
+  EXPECT_FALSE(ActionsOf(target).contains(press));
+
+  for (QWidget* off : std::initializer_list<QWidget*>{option, place, face}) off->setEnabled(false);
+  EXPECT_TRUE(ActionsOf(option).isEmpty());
+  EXPECT_TRUE(ActionsOf(place).isEmpty());
+  EXPECT_TRUE(ActionsOf(face).isEmpty());
+  DoAction(option, toggle);
+  DoAction(place, press);
+  DoAction(face, press);
+  EXPECT_EQ(optionClicks, 2);
+  EXPECT_EQ(downs.size(), 1u);
+  EXPECT_EQ(faceClicks, 1);
 }
 
 TEST(RadioGroup, ItemsShareTheFrameAndEveryClickIsReported) {
