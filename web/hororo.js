@@ -92,6 +92,10 @@
       if (code !== 0) fail(error || "exit " + code);
     },
   };
+  // The module, under the name emscripten's pages give it: what Qt and the page's script
+  // put on it can be reached from outside (the tests resize Qt's screen through it).
+  window.Module = config;
+
   // A data package: a line of JSON naming the files and their sizes, then their bytes.
   function unpack(FS, buffer) {
     const bytes = new Uint8Array(buffer);
