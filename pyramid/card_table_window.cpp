@@ -291,16 +291,19 @@ void TForm1::Complete(bool newRecord) {
   const QString question = QStringLiteral("おめでとう！") +
                            (newRecord ? QStringLiteral("さいこうきろくです。") : QString()) +
                            QStringLiteral("おなじこたえでもういちどやりますか？");
-  if (AskYesNo(QStringLiteral("確認"), question, this)) {
-    game_.PlayAgain();
-    Edit5->setText(Number(game_.BestScore));
-    ShowDeal();
-  } else {
-    game_.EndProblem();
-    Edit5->setText(QStringLiteral("0"));
-    if (dialog_) dialog_->Open();
-    DealPending = true;
-  }
+  // The answer comes once the box is answered; nothing follows the question here.
+  AskYesNo(QStringLiteral("確認"), question, this, [this](bool yes) {
+    if (yes) {
+      game_.PlayAgain();
+      Edit5->setText(Number(game_.BestScore));
+      ShowDeal();
+    } else {
+      game_.EndProblem();
+      Edit5->setText(QStringLiteral("0"));
+      if (dialog_) dialog_->Open();
+      DealPending = true;
+    }
+  });
 }
 
 void TForm1::ShowFlip(const FlipReport& report) {

@@ -8,7 +8,14 @@
 //   state    "loading", then "running" once the module runs the program, "shown" once
 //            the program's main window is up, "failed" when the module could not run
 //   window   the main window's client size {width, height} once shown
+//   screen   the screen's size {width, height}: it holds every window shown
+//   windows  the windows shown, each {caption, main, active, modal, client, frame} with
+//            its places on the screen ({x, y, width, height}: the client area, and the
+//            frame with its caption bar), and for a message box its text and its
+//            buttons [{text, rect}]
 //   failure  what went wrong, when failed
+// and "ended" as the state once the program has ended: a game's page then moves on to
+// the launcher's, and the launcher's page says that the pack is closed.
 (function () {
   "use strict";
   const script = document.currentScript;
@@ -27,8 +34,18 @@
   );
   const screen = document.getElementById("screen");
   const status = document.getElementById("status");
+  // The launcher's page: the site's front page.
+  const launcherPage = "index.html";
 
-  const state = { program: program, state: "loading", window: null, failure: null, module: null };
+  const state = {
+    program: program,
+    state: "loading",
+    window: null,
+    screen: null,
+    windows: [],
+    failure: null,
+    module: null,
+  };
   window.hororo = state;
 
   function fail(what) {
@@ -74,16 +91,29 @@
     // Called by the program as its main window is first shown (platform_web.cpp):
     // the screen takes the window's client size.
     hororoFitScreen: function (width, height) {
-      screen.style.width = width + "px";
-      screen.style.height = height + "px";
-      // Qt takes the canvas's new size once the program's call has returned.
-      setTimeout(function () {
-        config.qtResizeContainerElement(screen);
-      });
+      sizeScreen(width, height);
       state.window = { width: width, height: height };
       state.state = "shown";
       status.hidden = true;
       keepOffline();
+    },
+    // Called as windows open, move and close (windowing_web.cpp): the screen holds
+    // them all, the main window at its top left.
+    hororoScreen: sizeScreen,
+    hororoWindows: function (windows) {
+      state.windows = windows;
+    },
+    // Called once the program's main window has closed (おしまい, とじる).
+    hororoEnd: function () {
+      state.state = "ended";
+      if (page !== launcherPage) {
+        // A game returns to the launcher, in its place (as on the desktop, where
+        // the launcher stays open behind the games it started).
+        location.replace(launcherPage);
+        return;
+      }
+      screen.hidden = true;
+      document.getElementById("closed").hidden = false;
     },
     onAbort: function (what) {
       fail(what);
@@ -92,6 +122,16 @@
       if (code !== 0) fail(error || "exit " + code);
     },
   };
+  function sizeScreen(width, height) {
+    screen.style.width = width + "px";
+    screen.style.height = height + "px";
+    state.screen = { width: width, height: height };
+    // Qt takes the canvas's new size once the program's call has returned.
+    setTimeout(function () {
+      config.qtResizeContainerElement(screen);
+    });
+  }
+
   // The module, under the name emscripten's pages give it: what Qt and the page's script
   // put on it can be reached from outside (the tests resize Qt's screen through it).
   window.Module = config;

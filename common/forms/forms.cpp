@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 
 #include "common/forms/desktop_input.h"
 #include "common/forms/device_pixels.h"
+#include "common/platform/windowing.h"
 
 namespace hororo {
 
@@ -45,18 +45,7 @@ void Form::SetupWindow(const QString& caption, int clientWidth, int clientHeight
 
 void Form::ShowModeless() { BringToFront(this); }
 
-void BringToFront(QWidget* window) {
-  // On a Wayland desktop a program cannot raise or activate its own window: the
-  // compositor only does so for an activation token that it hands out for the
-  // user's last input, and raise() and activateWindow() do nothing there. A window
-  // that is mapped anew is placed on top and given the focus like any window that
-  // opens, so one that is shown but not active is hidden and shown again.
-  if (window->isVisible() && !window->isActiveWindow() && QGuiApplication::platformName().startsWith(u"wayland"))
-    window->hide();
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
+void BringToFront(QWidget* window) { platform::ShowInFront(*window); }
 
 namespace {
 // Watches a window for its first paint, then posts the step and goes.
@@ -95,7 +84,7 @@ bool Form::event(QEvent* event) {
 
 void Form::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  if (event->isAccepted() && Application::MainForm() == this) QCoreApplication::quit();
+  if (event->isAccepted() && Application::MainForm() == this) platform::EndProgram();
 }
 
 void PressButton::mousePressEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 #include "common/platform/fonts.h"
 #include "common/platform/platform.h"
 #include "common/platform/screen_reader.h"
+#include "common/platform/windowing.h"
 
 namespace hororo {
 
@@ -103,7 +104,7 @@ QWidget* Application::MainForm() { return MainFormStore(); }
 int RunMainForm(QWidget& mainForm) {
   Application::SetMainForm(&mainForm);
   platform::MainWindowShowing(AppTitle(), mainForm.size());
-  mainForm.show();
+  platform::ShowMainWindow(mainForm);
   const int result = QApplication::exec();
   Application::SetMainForm(nullptr);
   return result;
@@ -118,6 +119,7 @@ namespace {
 // not queued behind, or shown among, those of the handler whose box is up.
 struct HandlerContext {
   int depth = 0;         // guarded handlers running, the nested ones included
+  int run = 0;           // the outermost one's run (HandlerRun), 0 between runs
   bool showing = false;  // its put-aside errors are being shown
   std::vector<std::exception_ptr> putAside;
 };
@@ -138,14 +140,24 @@ QString MessageOf(std::exception_ptr error) {
     return {};
   }
 }
+
+int& RunsStarted() {
+  static int runs = 0;
+  return runs;
+}
 }  // namespace
 
-HandlerScope::HandlerScope() { ++Current().depth; }
+HandlerScope::HandlerScope() {
+  if (Current().depth++ == 0) Current().run = ++RunsStarted();
+}
 
 HandlerScope::~HandlerScope() {
   if (--Current().depth > 0) return;
   ShowPutAsideErrors();
+  if (Current().depth == 0) Current().run = 0;
 }
+
+int HandlerRun() noexcept { return Current().run; }
 
 BoxScope::BoxScope() { Contexts().emplace_back(); }
 

@@ -61,6 +61,9 @@ class BoxScope {
   BoxScope(const BoxScope&) = delete;
   BoxScope& operator=(const BoxScope&) = delete;
 };
+// The run of guarded handlers going on now, from the start of the outermost one to the
+// end of its put-aside errors' showing: a number of its own for every run, 0 outside.
+int HandlerRun() noexcept;
 // Puts an error aside until the running handler ends or opens a message box (at
 // once outside a handler).
 void DeferError(std::exception_ptr error) noexcept;

@@ -1,9 +1,10 @@
 #pragma once
 // The part of the screen a top-level window may fill. On a desktop (Linux, Windows)
 // that is the work area of the window's screen, the taskbar and docks left out, less
-// the frame the desktop draws round the window (title bar and borders); a platform
-// where a window fills a browser page gives the page's viewport instead. The windows
-// that would not fit it are shown scaled down (common/forms/window_fit.h).
+// the frame the desktop draws round the window (title bar and borders). In a browser
+// the page's screen grows to hold the windows, and no bound is given yet (the page's
+// viewport would be the one). The windows that would not fit it are shown scaled down
+// (common/forms/window_fit.h).
 #include <QRect>
 
 class QWidget;

@@ -1,6 +1,7 @@
 #pragma once
 // Test seam user: while alive, every message box is recorded instead of shown and
 // answered with the queued answers (button index; 0 = OK / Yes when the queue is empty).
+#include <QTest>
 #include <deque>
 #include <vector>
 
@@ -31,5 +32,12 @@ class MessageBoxRecorder {
   std::vector<MessageBoxRequest> boxes_;
   std::deque<int> answers_;
 };
+
+// Lets the boxes that are up or waiting their turn be answered (where boxes are shown
+// without an event loop of their own, the hook answers from the event loop); true once
+// none is left.
+inline bool AnswerPendingBoxes(int timeoutMs = 5000) {
+  return QTest::qWaitFor([] { return !MessageBoxPending(); }, timeoutMs);
+}
 
 }  // namespace hororo::testing

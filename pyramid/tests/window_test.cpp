@@ -441,7 +441,41 @@ TEST_F(PyramidWindowTest, WithoutASoundOutputAWholeDealIsPlayedSilently) {
   for (int p = 1; p <= 28; ++p) EXPECT_FALSE(form1->Image[p]->isVisible()) << p;
 }
 
-TEST_F(PyramidWindowTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
+// The completion question waits in a nested event loop on the desktop; in the
+// browser it is shown without one and the click that completed the deal has ended
+// before it is answered. Either way the answer does what the question says.
+class PyramidCompletionTest : public PyramidWindowTest,
+                              public ::testing::WithParamInterface<hororo::MessageBoxWaiting> {
+ protected:
+  void SetUp() override {
+    hororo::SetMessageBoxWaiting(GetParam());
+    PyramidWindowTest::SetUp();
+  }
+  void TearDown() override {
+    PyramidWindowTest::TearDown();
+    hororo::SetMessageBoxWaiting(hororo::MessageBoxWaiting::AsThePlatform);
+  }
+  // Clears the deal, and where the question does not wait, sees it up with nothing
+  // of its answer done yet, then lets it be answered.
+  void ClearAndAnswer() {
+    ClearAdditionTwo();
+    if (GetParam() == hororo::MessageBoxWaiting::WithoutANestedLoop) {
+      EXPECT_TRUE(hororo::MessageBoxPending());
+      EXPECT_EQ(form1->Edit3->text(), QStringLiteral("かんせいです!"));
+    }
+    ASSERT_TRUE(hororo::testing::AnswerPendingBoxes());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Waiting, PyramidCompletionTest,
+                         ::testing::Values(hororo::MessageBoxWaiting::InANestedLoop,
+                                           hororo::MessageBoxWaiting::WithoutANestedLoop),
+                         [](const ::testing::TestParamInfo<hororo::MessageBoxWaiting>& info) {
+                           return info.param == hororo::MessageBoxWaiting::InANestedLoop ? "InANestedLoop"
+                                                                                         : "WithoutANestedLoop";
+                         });
+
+TEST_P(PyramidCompletionTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
   ShowTable();
   std::vector<MessageBoxRequest> boxes;
   std::vector<QString> problemLine;
@@ -458,7 +492,7 @@ TEST_F(PyramidWindowTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
 
   // First completion: a record; the applause follows the pair's sound; yes.
   random.Append(DealScript(ones));
-  ClearAdditionTwo();
+  ClearAndAnswer();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("確認"));
   EXPECT_EQ(boxes[0].icon, MessageBoxRequest::Icon::Question);
@@ -478,7 +512,7 @@ TEST_F(PyramidWindowTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
   form1->CheckBox1->click();
   ASSERT_FALSE(form1->CheckBox1->isChecked());
   sound.played.clear();
-  ClearAdditionTwo();
+  ClearAndAnswer();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, QStringLiteral("おめでとう！おなじこたえでもういちどやりますか？"));
   EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), QStringLiteral("hakusyu2.wav")), 0);
@@ -492,9 +526,13 @@ TEST_F(PyramidWindowTest, CompletionAsksAndYesDealsAgainNoOpensTheDialog) {
   hororo::SetMessageBoxHook({});
   // The desktop hands the activation back to the table when the box closes, before
   // the dialog has been active: that is no return from the dialog, so no deal yet.
-  form1->FormActivate();
-  EXPECT_TRUE(form1->DealPending);
-  EXPECT_EQ(form1->Edit3->text(), QStringLiteral("かんせいです!"));
+  // (Without a nested loop, the events that answered the box have already brought
+  // the dialog up and active.)
+  if (GetParam() == hororo::MessageBoxWaiting::InANestedLoop) {
+    form1->FormActivate();
+    EXPECT_TRUE(form1->DealPending);
+    EXPECT_EQ(form1->Edit3->text(), QStringLiteral("かんせいです!"));
+  }
 
   // The dialog accepts a subtraction; the table deals it when it is active again.
   QTRY_VERIFY(form2->isActiveWindow());

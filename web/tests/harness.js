@@ -12,6 +12,8 @@
 //   const colour = await program.pixelAt(5, 5); // [r, g, b] as drawn on the screen
 //   const text = await program.copyText(300, 180); // a text box's text, copied as a user does
 //   await program.screenshot("kobaru");          // SHOTS/kobaru.png
+//   const box = await program.waitForBox();      // a message box up (its caption, text, buttons)
+//   await program.clickButton(box, "OK");        // a real click on one of its buttons
 //
 // Environment: SITE (required), SHOTS (where screenshots go; none taken when unset),
 // CHROMIUM (default /usr/bin/chromium), FIREFOX (/usr/bin/firefox-esr), WEBKIT_DRIVER and
@@ -281,6 +283,69 @@ export class ProgramPage {
     if (state.state !== "shown") throw new Error(`the program failed: ${state.failure}\n${this.log()}`);
     await this.settle();
     return this.state();
+  }
+
+  // The windows the program shows (web/hororo.js): each {caption, main, active, modal,
+  // client, frame} with its places on the screen, whose top left is the main window's;
+  // a message box also has its text and buttons [{text, rect}].
+  async windows() {
+    return this.tab.evaluate(() => (window.hororo ? window.hororo.windows : []));
+  }
+
+  // Waits until `test(windows)` gives something true, and returns that; fails with the
+  // windows shown when it does not come within `timeout`.
+  async waitForWindows(test, { timeout = 10000, what = "the windows awaited" } = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const windows = await this.windows();
+      const found = test(windows);
+      if (found) {
+        await this.settle();
+        return found;
+      }
+      if (Date.now() > end) throw new Error(`${what} did not come: ${JSON.stringify(windows)}\n${this.log()}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+
+  // Waits for the one message box up (a box waits its turn behind the one that is up)
+  // and returns it.
+  async waitForBox(options = {}) {
+    return this.waitForWindows(
+      (windows) => {
+        const boxes = windows.filter((w) => w.text !== undefined);
+        return boxes.length === 1 ? boxes[0] : null;
+      },
+      { what: "a message box", ...options },
+    );
+  }
+
+  // Waits until the program shows no message box and only the windows captioned
+  // `captions` (in any order).
+  async waitForOnly(captions, options = {}) {
+    const wanted = [...captions].sort();
+    return this.waitForWindows(
+      (windows) => JSON.stringify(windows.map((w) => w.caption).sort()) === JSON.stringify(wanted) && windows,
+      { what: `the windows ${wanted.join(", ")} alone`, ...options },
+    );
+  }
+
+  // A real click at a window's client coordinates.
+  async clickIn(window, x, y) {
+    await this.clickAt(window.client.x + x, window.client.y + y);
+  }
+
+  // A real click on a message box's button, named by its text.
+  async clickButton(box, text) {
+    const button = box.buttons.find((b) => b.text === text);
+    if (!button) throw new Error(`no button ${text} in ${JSON.stringify(box)}`);
+    await this.clickAt(button.rect.x + button.rect.width / 2, button.rect.y + button.rect.height / 2);
+  }
+
+  // A real click on the close box of a window's frame: the right end of the caption bar
+  // that Qt's web port draws.
+  async clickCloseBox(window) {
+    await this.clickAt(window.frame.x + window.frame.width - 14, window.frame.y + 13);
   }
 
   // Lets the program draw what its last events changed: two frames of the browser's,

@@ -8,8 +8,11 @@ import { launchBrowser, openProgram, startSite } from "./harness.js";
 // Window coordinates of the launcher's controls: Panel1 at 25, 4 holds the rows
 // (left, top; width × height); Button1 at 25, 439 (305 × 65).
 const PANEL = [25, 4];
-const ROWS = { 6: [352, 89, 537, 25], 9: [352, 207, 369, 32] };
+const ROWS = { 2: [24, 151, 537, 25], 6: [352, 89, 537, 25], 9: [352, 207, 369, 32] };
 const START_BUTTON = [25 + 305 / 2, 439 + 65 / 2];
+// Button2 "とじる" at 393, 439 (153 × 65).
+const CLOSE_BUTTON = [393 + 153 / 2, 439 + 65 / 2];
+const LAUNCHER = "ホロロ　Ver1.10";
 
 function rowPoint(row) {
   const [left, top, , height] = ROWS[row];
@@ -56,3 +59,71 @@ for (const c of CASES) {
     }
   });
 }
+
+// An outside program the pack does not hold: the standard error box, titled with the
+// launcher's application title, with the system's message for a missing file as Linux
+// gives it under ja_JP.UTF-8 (the GNU C library's Japanese catalogue) and the full
+// stop the box adds; OK closes it, and the launcher goes on starting games.
+test("セッコラ, outside the pack, gives the standard error box and the launcher goes on", async () => {
+  const launcher = await openProgram(browser, site, "index.html");
+  try {
+    await launcher.waitForWindow();
+    await launcher.clickAt(...rowPoint(2));
+    await launcher.clickAt(...START_BUTTON);
+    const box = await launcher.waitForBox();
+    await launcher.screenshot("haguni-sekkora");
+    assert.equal(box.caption, "ホロロ起動メニュー");
+    assert.equal(box.text, "そのようなファイルやディレクトリはありません.");
+    assert.deepEqual(
+      box.buttons.map((b) => b.text),
+      ["OK"],
+    );
+    assert.ok(box.modal);
+    assert.equal((await launcher.state()).path, "/index.html", "nothing was started");
+    await launcher.clickButton(box, "OK");
+    const [menu] = await launcher.waitForOnly([LAUNCHER]);
+    assert.ok(menu.active);
+
+    await launcher.clickAt(...rowPoint(6));
+    await launcher.clickToOpen(...START_BUTTON);
+    const game = await launcher.waitForWindow();
+    assert.equal(game.path, "/kobaru.html");
+  } catch (error) {
+    error.message += `\n${launcher.log()}`;
+    throw error;
+  } finally {
+    await launcher.close();
+  }
+});
+
+// とじる ends the launcher: its page says that the pack is closed and links back to it.
+test("とじる closes the pack and its page opens it again", async () => {
+  const launcher = await openProgram(browser, site, "index.html");
+  try {
+    await launcher.waitForWindow();
+    await launcher.clickAt(...CLOSE_BUTTON);
+    await launcher.tab.waitForFunction(() => window.hororo.state === "ended", { timeout: 10000 });
+    const page = await launcher.tab.evaluate(() => {
+      const closed = document.getElementById("closed");
+      const link = closed.querySelector("a");
+      return {
+        shown: !closed.hidden && closed.getBoundingClientRect().height > 0,
+        screen: document.getElementById("screen").getBoundingClientRect().height,
+        text: closed.innerText,
+        link: link.getAttribute("href"),
+      };
+    });
+    await launcher.screenshot("haguni-closed");
+    assert.ok(page.shown && page.screen === 0, JSON.stringify(page));
+    assert.match(page.text, /とじました/);
+    assert.equal(page.link, "index.html");
+    await Promise.all([launcher.tab.waitForNavigation(), launcher.tab.click("#closed a")]);
+    const again = await launcher.waitForWindow();
+    assert.equal(again.program, "haguni");
+  } catch (error) {
+    error.message += `\n${launcher.log()}`;
+    throw error;
+  } finally {
+    await launcher.close();
+  }
+});

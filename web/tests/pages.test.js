@@ -35,7 +35,8 @@ const PROGRAMS = [
     colours: [[10, 10, FACE], [334, 445, FACE]],
     notColours: [[320, 445, FACE]],
   },
-  // Right of the problem dialog (480 wide), which opens over the card table at start.
+  // Right of the problem dialog (480 wide), which opens over the middle of the card
+  // table at the start.
   { page: "zunaku.html", program: "zunaku", title: "ずなくり", size: [690, 484], colours: [[600, 300, FACE]] },
   // Between the message line Edit13 (8, 8; 681 × 27) and the panels (from y 61); inside
   // Panel2 (496, 61) below its radio groups (to y 318) and above its buttons (from y 339).
@@ -109,8 +110,12 @@ for (const engine of ENGINES) {
           assert.equal(state.title, expected.title);
           const [width, height] = expected.size;
           assert.deepEqual(state.window, { width, height });
+          // The main window at the screen's top left at its client size; the screen holds it
+          // (and any window over it: zunaku's problem dialog opens at the start).
+          const main = (await program.windows()).find((w) => w.main);
+          assert.deepEqual(main?.client, { x: 0, y: 0, width, height });
           const box = await program.windowBox();
-          assert.deepEqual([box.width, box.height], [width, height], "the canvas has the window's client size");
+          assert.ok(box.width >= width && box.height >= height, "the canvas holds the window");
 
           // Drawn: far more than a blank canvas's one colour, the window's colours where the
           // description puts them, and the page just outside the window's corner.

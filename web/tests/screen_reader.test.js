@@ -550,23 +550,21 @@ test("the elements take the pointer only once a reader is there", async () => {
 // application title, holding its message and its OK button, which has the focus; OK
 // pressed through the tree closes it, and the launcher goes on. (The box of a
 // program the launcher cannot start, here an outside one, セッコラ.)
-test("a message box is an alert dialog with its message and its button", async (t) => {
+test("a message box is an alert dialog with its message and its button", async () => {
   await withPage("index.html", "ホロロ　Ver1.10", async (program) => {
     let tree = await AccessibilityTree.of(program);
     await tree.press(tree.find("radio", "セッコラ"));
     await AccessibilityTree.until(program, (t) => t.find("radio", "セッコラ").checked === "true");
     tree = await AccessibilityTree.of(program);
     await tree.press(tree.find("button", "上でえらんだソフトをうごかす"));
+    // The box opens, and then takes the focus (the browser's window system hands it on
+    // as an event of its own).
     const shown = await AccessibilityTree.until(
       program,
-      async (tree) =>
-        tree.findAll("alertdialog").length === 1 ? tree : (await program.state()).state === "failed" ? "failed" : null,
-      { what: "the error box" },
+      (tree) =>
+        tree.findAll("alertdialog").length === 1 && tree.focused()?.name === "OK" && tree,
+      { what: "the error box, its OK button focused" },
     );
-    if (shown === "failed") {
-      t.skip("a message box cannot open in this build yet: it needs a nested event loop");
-      return;
-    }
     const box = shown.find("alertdialog", "ホロロ起動メニュー");
     assert.ok(box.description.length > 0, "the box's message");
     const ok = shown.find("button", "OK", box);

@@ -1,18 +1,22 @@
 // The standard error box, the guard around handlers, the main-window rule and picture boxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/core/error.h"
 #include "common/forms/accessibility.h"
@@ -75,7 +79,25 @@ TEST(Guard, ErrorInATimerHandlerIsShownToo) {
   EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("timer failed."));
 }
 
-TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
+// Boxes that wait for their answers in an event loop of their own (the desktop) and
+// boxes shown without one (the web browser) come in the same order: the desktop's.
+class BoxOrder : public ::testing::TestWithParam<MessageBoxWaiting> {
+ protected:
+  void SetUp() override { SetMessageBoxWaiting(GetParam()); }
+  void TearDown() override {
+    EXPECT_TRUE(testing::AnswerPendingBoxes());
+    SetMessageBoxWaiting(MessageBoxWaiting::AsThePlatform);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Waiting, BoxOrder,
+                         ::testing::Values(MessageBoxWaiting::InANestedLoop, MessageBoxWaiting::WithoutANestedLoop),
+                         [](const ::testing::TestParamInfo<MessageBoxWaiting>& info) {
+                           return info.param == MessageBoxWaiting::InANestedLoop ? "InANestedLoop"
+                                                                                 : "WithoutANestedLoop";
+                         });
+
+TEST_P(BoxOrder, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
   MessageBoxRecorder boxes;
   QPushButton button;
   const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
@@ -89,6 +111,7 @@ TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
     throw Error("'x' は整数ではありません");
   }));
   button.click();
+  ASSERT_TRUE(testing::AnswerPendingBoxes());
   std::vector<QString> texts;
   for (const MessageBoxRequest& box : boxes.Boxes()) texts.push_back(box.text);
   EXPECT_EQ(texts, (std::vector<QString>{"a.bmp を開けません.", "b.wav を開けません.", "もういちど？",
@@ -97,14 +120,17 @@ TEST(Guard, StepsPutAsideAreShownBeforeTheHandlersNextBox) {
   // Outside a handler a failed step is shown at once.
   boxes.Clear();
   fail("d.wav を開けません");
+  ASSERT_TRUE(testing::AnswerPendingBoxes());
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("d.wav を開けません."));
 }
 
 // A handler that runs while another one's box is up (a timer or a click handled in
-// the box's event loop) keeps its own order, and so does the first handler: each
-// shows its failed steps before its own next box and when it ends.
-TEST(Guard, StepsPutAsideKeepTheirOrderPerHandlerWhileABoxOfAnotherIsUp) {
+// the box's event loop, or in the browser's while the box is up) keeps its own order,
+// and so does the first handler: each shows its failed steps before its own next box
+// and when it ends, and the boxes of the handler that ran while the first box was up
+// come before the first handler's next ones.
+TEST_P(BoxOrder, StepsPutAsideKeepTheirOrderPerHandlerWhileABoxOfAnotherIsUp) {
   QPushButton first, second;
   const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
   QObject::connect(&first, &QPushButton::clicked, &first, Guard([&] {
@@ -125,9 +151,143 @@ TEST(Guard, StepsPutAsideKeepTheirOrderPerHandlerWhileABoxOfAnotherIsUp) {
     return 0;
   });
   first.click();
+  EXPECT_TRUE(testing::AnswerPendingBoxes());
   SetMessageBoxHook({});
   EXPECT_EQ(texts, (std::vector<QString>{"a.bmp を開けません.", "c.jpg を開けません.", "もういちど？",
                                          "d.wav を開けません.", "b.wav を開けません.", "つぎの　もんだい？"}));
+}
+
+// The answer reaches the code that asked through its continuation, once the box is
+// answered: the button's index, Yes and No as true and false. A continuation's own
+// boxes come after those that other handlers brought up while its box was up, and
+// before those that were waiting already; an error it raises is shown and ends it.
+TEST_P(BoxOrder, TheAnswerComesThroughTheContinuation) {
+  QPushButton ask, other;
+  std::vector<QString> texts;
+  std::vector<bool> answers;
+  const auto fail = [](const char* message) { Tolerate([message] { throw Error(message); }); };
+  QObject::connect(&ask, &QPushButton::clicked, &ask, Guard([&] {
+    AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"), nullptr, [&](bool yes) {
+      answers.push_back(yes);
+      fail("e.bmp を開けません");
+      AskYesNo(QStringLiteral("確認"), QStringLiteral("ほんとうに？"), nullptr,
+               [&](bool sure) { answers.push_back(sure); });
+      throw Error("f.wav を開けません");
+    });
+  }));
+  QObject::connect(&other, &QPushButton::clicked, &other, Guard([&] { fail("g.jpg を開けません"); }));
+  // Yes to the first question, then the close box (Escape) to the second: no.
+  std::deque<int> buttons{0, 1};
+  SetMessageBoxHook([&](const MessageBoxRequest& box) {
+    texts.push_back(box.text);
+    if (texts.size() == 1) other.click();  // while the first question is up
+    if (box.icon != MessageBoxRequest::Icon::Question) return 0;
+    const int button = buttons.front();
+    buttons.pop_front();
+    return button;
+  });
+  ask.click();
+  EXPECT_TRUE(testing::AnswerPendingBoxes());
+  SetMessageBoxHook({});
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(texts, (std::vector<QString>{"もういちど？", "g.jpg を開けません.", "e.bmp を開けません.", "ほんとうに？",
+                                         "f.wav を開けません."}));
+}
+
+// Where no nested event loop can run (the web browser) the boxes are real boxes shown
+// one at a time, modal over the whole program, without waiting: the handler that
+// brought them up has ended, the next one appears once the one up is answered with
+// its button, and Escape (as the close box) answers with the last button.
+TEST(BoxesWithoutANestedLoop, OneRealBoxIsUpAtATimeAndItsButtonsAnswerIt) {
+  SetMessageBoxWaiting(MessageBoxWaiting::WithoutANestedLoop);
+  SetAppTitle(QStringLiteral("ずなくり"));
+  QWidget window;
+  window.resize(300, 200);
+  auto* button = new QPushButton(&window);
+  std::vector<bool> answers;
+  bool ended = false;
+  const auto answered = [&](bool yes) { answers.push_back(yes); };
+  QObject::connect(button, &QPushButton::clicked, &window, Guard([&] {
+                     Tolerate([] { throw Error("画像ファイル「maru1.bmp」が見つかりません"); });
+                     Tolerate([] { throw Error("サウンドファイル 'maru1.wav' が見つかりません"); });
+                     AskYesNo(QStringLiteral("確認"), QStringLiteral("もういちど？"), &window, answered);
+                     ended = true;
+                   }));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  button->click();
+  EXPECT_TRUE(ended);
+
+  const auto boxesShown = [] {
+    std::vector<QMessageBox*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown.push_back(box);
+    return shown;
+  };
+  const auto next = [&](const QString& text) -> QMessageBox* {
+    QTest::qWait(20);  // what the last answer set going has happened (a box gone is freed)
+    if (!QTest::qWaitFor([&] {
+          const auto shown = boxesShown();
+          return shown.size() == 1 && shown[0]->text() == text;
+        }))
+      return nullptr;
+    return boxesShown()[0];
+  };
+  for (const QString& text : {QStringLiteral("画像ファイル「maru1.bmp」が見つかりません."),
+                              QStringLiteral("サウンドファイル 'maru1.wav' が見つかりません.")}) {
+    SCOPED_TRACE(text.toStdString());
+    QMessageBox* box = next(text);
+    ASSERT_NE(box, nullptr) << boxesShown().size() << " boxes";
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("ずなくり"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), box);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(answers.empty());
+    QTest::mouseClick(box->buttons()[0], Qt::LeftButton);
+  }
+  QMessageBox* question = next(QStringLiteral("もういちど？"));
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->windowTitle(), QStringLiteral("確認"));
+  EXPECT_EQ(question->icon(), QMessageBox::Question);
+  QStringList captions;
+  for (QAbstractButton* b : question->buttons()) captions << b->text();
+  EXPECT_EQ(captions, (QStringList{"はい(&Y)", "いいえ(&N)"}));
+  EXPECT_TRUE(MessageBoxPending());
+  QTest::keyClick(question, Qt::Key_Escape);
+  EXPECT_TRUE(testing::AnswerPendingBoxes());
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_TRUE(boxesShown().empty());
+
+  // A timer's handler that fails while a box is up: its box comes once that one is
+  // answered, before the boxes that the first one's handler asked for after it (on the
+  // desktop it comes up over the first box, in the box's event loop).
+  QTimer reset;
+  reset.setSingleShot(true);
+  QObject::connect(&reset, &QTimer::timeout, &window,
+                   Guard([] { Tolerate([] { throw Error("画像ファイル「mascot.bmp」が見つかりません"); }); }));
+  QObject::connect(button, &QPushButton::clicked, &window, [&] { reset.start(20); });
+  answers.clear();
+  button->click();
+  QMessageBox* first = next(QStringLiteral("画像ファイル「maru1.bmp」が見つかりません."));
+  ASSERT_NE(first, nullptr);
+  // The box up is the active window when the timer fires, as in the browser.
+  first->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }));
+  QTest::qWait(100);  // the timer has fired
+  EXPECT_EQ(boxesShown().size(), 1u);
+  QTest::mouseClick(first->buttons()[0], Qt::LeftButton);
+  for (const QString& text :
+       {QStringLiteral("画像ファイル「mascot.bmp」が見つかりません."),
+        QStringLiteral("サウンドファイル 'maru1.wav' が見つかりません."), QStringLiteral("もういちど？")}) {
+    QMessageBox* box = next(text);
+    ASSERT_NE(box, nullptr) << text.toStdString();
+    QTest::mouseClick(box->buttons()[0], Qt::LeftButton);
+  }
+  EXPECT_TRUE(testing::AnswerPendingBoxes());
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  SetMessageBoxWaiting(MessageBoxWaiting::AsThePlatform);
 }
 
 class ThrowingForm : public Form {

@@ -1,0 +1,33 @@
+#pragma once
+// How the pack's windows meet the platform's window system (Qt Widgets): one source
+// file for the desktop (Linux and Windows alike) and one for the web browser, where
+// Qt 6.4's port draws every window into the page's one canvas, the screen.
+class QWidget;
+
+namespace hororo::platform {
+
+// Whether a message box can wait for its answer in an event loop of its own, the
+// code that asked going on once it is answered: on the desktop. Qt 6.4's browser port
+// runs no nested event loop (exec() would end the program): a box there is shown, the
+// code that asked goes on, and the answer comes as an event of its own.
+bool MessageBoxesWait();
+
+// Shows the program's main window. On the web it is the page's own window: no frame
+// (the browser's tab is its title bar), at the screen's top left, the screen sized to
+// it (see ShowInFront).
+void ShowMainWindow(QWidget& window);
+
+// Shows a top-level window without waiting for it, in front of the program's other
+// windows and with the keyboard focus, also when it is shown already. On the web a
+// window that is not the main window is a window over it, with its caption and close
+// box, placed over the main window the first time it opens; the screen grows to hold
+// every window shown and shrinks back as they close, and a window that closes hands
+// the focus back to the one under it.
+void ShowInFront(QWidget& window);
+
+// Ends the program once its main window has closed: its event loop ends (desktop);
+// the page moves on to the launcher's page, or for the launcher says the pack is
+// closed (web).
+void EndProgram();
+
+}  // namespace hororo::platform
