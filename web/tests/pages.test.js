@@ -1,11 +1,13 @@
 // Every page of the site brings up its program's main window, drawn: the page is the
 // program the launcher names, its tab carries the program's application title (the
 // taskbar's label on the desktop), the window has its client size, and its colours
-// stand where the windows' descriptions put them.
+// stand where the windows' descriptions put them. In each browser engine that runs here:
+// Chromium, Firefox (Gecko) and WebKitGTK (Safari's engine); an engine that is not
+// installed is skipped, saying what is missing.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { after, before, describe, test } from "node:test";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { ENGINES, engineMissing, launchBrowser, openProgram, startSite } from "./harness.js";
 
 // The desktop's colours the windows name: the face of buttons (clBtnFace, the window
 // colour of all but one), clTeal, clOlive and white.
@@ -81,47 +83,56 @@ const PROGRAMS = [
 ];
 
 let site;
-let browser;
 before(async () => {
   site = await startSite();
-  browser = await launchBrowser();
 });
 after(async () => {
-  await browser?.close();
   await site?.close();
 });
 
-for (const expected of PROGRAMS) {
-  test(`${expected.page} shows ${expected.program}'s window`, async () => {
-    const program = await openProgram(browser, site, expected.page);
-    try {
-      const state = await program.waitForWindow();
-      await program.screenshot(expected.program);
-      assert.equal(state.program, expected.program);
-      assert.equal(state.title, expected.title);
-      const [width, height] = expected.size;
-      assert.deepEqual(state.window, { width, height });
-      // The main window at the screen's top left at its client size; the screen holds it
-      // (and any window over it: zunaku's problem dialog opens at the start).
-      const main = (await program.windows()).find((w) => w.main);
-      assert.deepEqual(main?.client, { x: 0, y: 0, width, height });
-      const box = await program.windowBox();
-      assert.ok(box.width >= width && box.height >= height, "the canvas holds the window");
+for (const engine of ENGINES) {
+  describe(engine, { skip: engineMissing(engine) ?? false }, () => {
+    let browser;
+    before(async () => {
+      browser = await launchBrowser({ engine });
+    });
+    after(async () => {
+      await browser?.close();
+    });
 
-      // Drawn: far more than a blank canvas's one colour, the window's colours where the
-      // description puts them, and the page just outside the window's corner.
-      assert.ok((await program.windowColourCount()) > 50, "the window is drawn");
-      for (const [x, y, colour] of expected.colours)
-        assert.deepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
-      for (const [x, y, colour] of expected.notColours ?? [])
-        assert.notDeepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
-      assert.deepEqual(await program.pixelAt(width + 2, height + 2), PAGE, "the page beyond the window");
-      assert.notDeepEqual(await program.pixelAt(width - 2, height - 2), PAGE, "the window reaches its corner");
-    } catch (error) {
-      error.message += `\n${program.log()}`;
-      throw error;
-    } finally {
-      await program.close();
+    for (const expected of PROGRAMS) {
+      test(`${expected.page} shows ${expected.program}'s window`, async () => {
+        const program = await openProgram(browser, site, expected.page);
+        try {
+          const state = await program.waitForWindow();
+          await program.screenshot(engine === "chromium" ? expected.program : `${engine}-${expected.program}`);
+          assert.equal(state.program, expected.program);
+          assert.equal(state.title, expected.title);
+          const [width, height] = expected.size;
+          assert.deepEqual(state.window, { width, height });
+          // The main window at the screen's top left at its client size; the screen holds it
+          // (and any window over it: zunaku's problem dialog opens at the start).
+          const main = (await program.windows()).find((w) => w.main);
+          assert.deepEqual(main?.client, { x: 0, y: 0, width, height });
+          const box = await program.windowBox();
+          assert.ok(box.width >= width && box.height >= height, "the canvas holds the window");
+
+          // Drawn: far more than a blank canvas's one colour, the window's colours where the
+          // description puts them, and the page just outside the window's corner.
+          assert.ok((await program.windowColourCount()) > 50, "the window is drawn");
+          for (const [x, y, colour] of expected.colours)
+            assert.deepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
+          for (const [x, y, colour] of expected.notColours ?? [])
+            assert.notDeepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
+          assert.deepEqual(await program.pixelAt(width + 2, height + 2), PAGE, "the page beyond the window");
+          assert.notDeepEqual(await program.pixelAt(width - 2, height - 2), PAGE, "the window reaches its corner");
+        } catch (error) {
+          error.message += `\n${program.log()}`;
+          throw error;
+        } finally {
+          await program.close();
+        }
+      });
     }
   });
 }
