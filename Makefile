@@ -14,7 +14,7 @@ CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup setup-package setup-test setup-bench build run test test-main test-asan test-fuzz fuzz bench \
         bench-sound package clean setup-windows windows test-windows setup-web setup-test-web web run-web test-web \
-        bench-screen-reader bench-web-sound
+        bench-web bench-screen-reader bench-web-sound
 
 all: build
 
@@ -121,10 +121,17 @@ web: setup setup-web
 run-web: web
 	/usr/bin/python3 web/serve.py $(WEB_BUILD)/site --host $(WEB_HOST) --port $(WEB_PORT)
 
-# In headless Chromium: the models' and the charsets' tests, then every page (the programs'
-# windows drawn, the launcher starting games) and the site's server.
+# In headless Chromium: the models' and the charsets' tests and the site's layout, then every
+# page (the programs' windows drawn, the launcher starting games), the site's server, and the
+# pack installable and offline; the pages and their offline use in Firefox and WebKitGTK too.
 test-web: web setup-test-web
 	./scripts/web/test.sh $(WEB_BUILD)
+
+# What a child's device downloads and waits for, in headless Chromium with the network
+# at 10 Mbit/s and 40 ms: the bytes of each page's first visit and of the whole pack's,
+# the launcher drawn, a further game from the cache, and each page's memory.
+bench-web: web setup-test-web
+	./scripts/web/bench.sh $(WEB_BUILD)
 
 # What the screen readers' mirror costs in the browser: an update on mirubo's grid of
 # faces, and the page's memory with and without its elements (figures, no target).

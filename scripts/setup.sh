@@ -74,9 +74,10 @@ windows=(
 # (python3).
 web=(emscripten node-acorn dpkg-dev python3 python3-fonttools brotli)
 # Its tests (make test-web): Debian's Chromium, driven through puppeteer-core from the
-# npm registry. A Node.js that brings its own npm (NodeSource's) stands for Debian's npm,
-# which could not be installed beside it.
-test_web=(chromium)
+# npm registry; Firefox ESR (through puppeteer-core too) and WebKitGTK (Safari's engine,
+# through its WebDriver) on a private X server. A Node.js that brings its own npm
+# (NodeSource's) stands for Debian's npm, which could not be installed beside it.
+test_web=(chromium firefox-esr webkit2gtk-driver xvfb)
 command -v npm >/dev/null 2>&1 || test_web+=(npm)
 # What the needs above can go without where apt cannot install it beside what the
 # machine has, and what is skipped then. The private sound server (pulseaudio) cannot

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Cuts the IPA fonts down to the characters the pack can show, for the web site.
+"""Cuts the fonts (the IPA fonts, DejaVu Sans) down to the characters the pack can show, for the web site.
 
 The characters are gathered at build time from the pack's own texts: its sources (the
 windows' prompts and messages), its programs' titles and captions as they declare them

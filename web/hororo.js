@@ -1,6 +1,7 @@
-// The script of every page of the site: loads the data package and the module (the
-// same for all pages, so the browser fetches them once) and runs the program the page
-// names, on the canvas Qt makes inside the page's #screen.
+// The script of every page of the site: loads the module (the same for all pages, so the
+// browser fetches it once) and the data packages of the program the page names, runs the
+// program on the canvas Qt makes inside the page's #screen, and once its window is up
+// has the site's worker keep the site for offline use (service-worker.js).
 //
 // window.hororo tells what the page is doing, for the tests and anyone looking:
 //   program  the program the page runs ("kobaru")
@@ -29,6 +30,15 @@
   const page = script.dataset.page;
   // The module's files by their built names, mapped onto the site's names.
   const assets = JSON.parse(script.dataset.assets);
+  // The data packages the program reads (make_site.py): fetched at once, beside the module.
+  const data = Promise.all(
+    JSON.parse(script.dataset.packages).map(function (name) {
+      return fetch(name).then(function (response) {
+        if (!response.ok) throw new Error("cannot load " + name + " (" + response.status + ")");
+        return response.arrayBuffer();
+      });
+    }),
+  );
   const screen = document.getElementById("screen");
   const status = document.getElementById("status");
   // The launcher's page: the site's front page.
@@ -68,6 +78,16 @@
         // Qt's texts, and the programs' own, in Japanese.
         module.ENV.LANG = "ja_JP.UTF-8";
         module.ENV.LC_ALL = "ja_JP.UTF-8";
+        // The program starts once its files are in place.
+        module.addRunDependency("hororo-data");
+        data
+          .then(function (buffers) {
+            buffers.forEach(function (buffer) {
+              unpack(module.FS, buffer);
+            });
+            module.removeRunDependency("hororo-data");
+          })
+          .catch(fail);
       },
     ],
     print: function (text) {
@@ -82,7 +102,7 @@
       state.window = { width: width, height: height };
     },
     // Called as windows open, move and close (windowing_web.cpp): the main window is
-    // up once it is among them.
+    // up once it is among them, and the site is then kept for offline use.
     hororoWindows: function (windows) {
       state.windows = windows;
       const main = windows.find(function (w) {
@@ -90,7 +110,10 @@
       });
       if (!main) return;
       state.place = main.client;
-      if (state.state === "loading" || state.state === "running") state.state = "shown";
+      if (state.state === "loading" || state.state === "running") {
+        state.state = "shown";
+        keepOffline();
+      }
       status.hidden = true;
     },
     // Called once the program's main window has closed (おしまい, とじる).
@@ -112,7 +135,8 @@
       if (code !== 0) fail(error || "exit " + code);
     },
   };
-  // The data package's script adds its files to the module that this object becomes.
+  // The module, under the name emscripten's pages give it: what Qt and the page's script
+  // put on it can be reached from outside (the tests resize Qt's screen through it).
   window.Module = config;
 
   // The screen fills the viewport, in whole device pixels: a canvas whose size in device
@@ -140,6 +164,30 @@
   window.addEventListener("resize", fitScreen);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", fitScreen);
 
+  // A data package: a line of JSON naming the files and their sizes, then their bytes.
+  function unpack(FS, buffer) {
+    const bytes = new Uint8Array(buffer);
+    const end = bytes.indexOf(10);
+    const header = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
+    let offset = end + 1;
+    header.files.forEach(function (file) {
+      const path = header.folder + "/" + file[0];
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes.subarray(offset, offset + file[1]), { canOwn: true });
+      offset += file[1];
+    });
+  }
+
+  // The site's worker keeps every file of the site, so that the pack starts again with
+  // no network (registered once the window is up, when what this page needed is in the
+  // browser's cache already).
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("service-worker.js").catch(function (error) {
+      console.warn("hororo: no offline use: " + error);
+    });
+  }
+
   // Browsers let a page's sound start only with the child's first tap or key: the sound
   // output's audio context (config.hororoAudioContext, made once the window is drawn)
   // waits suspended until then, and is resumed here, inside that tap's own event (as a
@@ -163,7 +211,8 @@
     });
   }
 
-  Promise.all([load("data.js"), load("hororo.js")])
+  data.catch(fail);
+  load("hororo.js")
     .then(function () {
       return createQtAppInstance(config);
     })

@@ -69,6 +69,15 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         if not self.server.quiet:
             super().log_message(format, *args)
 
+    def log_request(self, code="-", size="-"):
+        # Logged once the answer is sent, with the bytes it took on the wire (the
+        # status line and headers with the body), for the benchmark to add up.
+        pass
+
+    def end_headers(self):
+        self.sent_bytes = sum(len(line) for line in getattr(self, "_headers_buffer", [])) + 2
+        super().end_headers()
+
     def site_path(self):
         """The file of the site the request names, or None."""
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
@@ -120,6 +129,19 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             with open(sent, "rb") as f:
                 while chunk := f.read(1 << 16):
                     self.wfile.write(chunk)
+                    self.sent_bytes += len(chunk)
+        self.log_message('"%s" %s %d', self.requestline, 304 if not_modified else 200, self.sent_bytes)
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that closes its connection mid-answer (a tab closed, a page left) is
+        # no fault of the server's.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
 
 
 def main():
@@ -132,7 +154,7 @@ def main():
     site = os.path.realpath(args.site)
     if not os.path.isfile(os.path.join(site, "index.html")):
         sys.exit(f"{args.site} holds no site (no index.html): run make web first")
-    server = http.server.ThreadingHTTPServer((args.host, args.port), SiteHandler)
+    server = SiteServer((args.host, args.port), SiteHandler)
     server.site = site
     server.quiet = args.quiet
     host, port = server.server_address[:2]

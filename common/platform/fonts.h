@@ -4,7 +4,8 @@
 // them). On Windows and on the web (fonts_bundled.cpp) the faces are used where they
 // exist (Japanese Windows); elsewhere (a Windows without Japanese fonts, Wine, every
 // browser: a page sees no fonts of the machine) the IPA fonts in the programs' folder
-// "fonts" are registered for this program alone, so no text is drawn as empty boxes.
+// "fonts" are registered for this program alone, so no text is drawn as empty boxes;
+// likewise DejaVu Sans, the launcher's Tahoma where that is missing too (the web).
 // The substitutions that map the names onto the IPA faces are RegisterFontSubstitutes'
 // (common/forms/program.h). Needs a QGuiApplication; idempotent.
 namespace hororo::platform {

@@ -2,10 +2,11 @@
 // into the run folder, the pictures of the help pages ("<program>/board.png") into the
 // help staging folder, the programs' icons ("hicolor/<size>x<size>/apps/<program>.png")
 // likewise into the second folder, a program's Windows icon ("windows/<program>.ico", every
-// size in one file) there too, and a contact sheet of every picture for a quick look. The
-// build names the files, as the programs declare them; what each is made by comes from
-// the drawing sources of the program folders and of data/ (drawings.h). A name that no
-// drawing source makes is an error.
+// size in one file) there too, a program's icon on an opaque tile for a home screen
+// ("tiles/<percent>/<size>x<size>/<program>.png", see Tile) there too, and a contact
+// sheet of every picture for a quick look. The build names the files, as the programs
+// declare them; what each is made by comes from the drawing sources of the program
+// folders and of data/ (drawings.h). A name that no drawing source makes is an error.
 //
 //   hororo_datagen <run folder> <help staging folder> <contact sheet.png> <file>...
 #include <QBuffer>
@@ -136,13 +137,41 @@ const QRegularExpression& IconName() {
   return icon;
 }
 
+// A tile's name: the icon's share of the tile in percent, the tile's size and program.
+const QRegularExpression& TileName() {
+  static const QRegularExpression tile(
+      QStringLiteral("^tiles/([1-9][0-9]?)/([0-9]{1,3})x\\2/([a-z][a-z0-9]*)\\.png$"));
+  return tile;
+}
+
+// A program's icon at `percent` of `size`, centred on an opaque white square: what a home
+// screen shows for the web pages. iOS fills an icon's transparent parts with black and
+// rounds the corners itself (80 % keeps the icon's own rounded frame clear of them);
+// Android's and ChromeOS's masks keep a circle of four fifths of the tile (at 60 % the
+// whole icon lies inside it).
+QImage Tile(const QString& program, int percent, int size) {
+  const int inner = size * percent / 100;
+  const QImage icon = hororo::data::DrawIcon(program, inner);
+  if (icon.isNull()) return {};
+  QImage tile(size, size, QImage::Format_RGB32);
+  tile.fill(Qt::white);
+  QPainter painter(&tile);
+  painter.drawImage((size - inner) / 2, (size - inner) / 2, icon);
+  return tile;
+}
+
 // The picture a name stands for: a data file, a help page's picture
-// "<program>/<picture>", or a program's icon.
+// "<program>/<picture>", a program's icon, or its tile.
 std::optional<QImage> PictureFor(const QString& name) {
   if (const auto m = IconName().match(name); m.hasMatch()) {
     QImage icon = hororo::data::DrawIcon(m.captured(2), m.captured(1).toInt());
     if (icon.isNull()) return std::nullopt;
     return icon;
+  }
+  if (const auto m = TileName().match(name); m.hasMatch()) {
+    QImage tile = Tile(m.captured(3), m.captured(1).toInt(), m.captured(2).toInt());
+    if (tile.isNull()) return std::nullopt;
+    return tile;
   }
   const auto& pictures = hororo::data::TheCatalogue().pictures;
   const auto found = pictures.find(name);

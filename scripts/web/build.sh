@@ -26,7 +26,14 @@ cmake --build "$native" --target hororo_datagen -j "$jobs"
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# A build folder set up against another Qt (its recipe has changed since) is set up
+# afresh: CMake keeps the toolchain and Qt's folders it first found.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt/lib/cmake/Qt6/qt.toolchain.cmake" "$build/CMakeCache.txt"; then
+  fresh=(--fresh)
+fi
+# Optimised for size, as every device downloads the module (the link takes -Oz).
+cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

@@ -2,8 +2,10 @@
 # The web build's tests, in Debian's Chromium, headless, driven through the DevTools
 # protocol by puppeteer-core (from the npm registry, installed here by `npm ci` from the
 # committed lock file; it downloads no browser): first the test programs that need no
-# window (the models' and the charsets', built with emscripten) through ctest, then the
-# site's tests against the site served by web/serve.py.
+# window (the models' and the charsets', built with emscripten) and the site's layout
+# through ctest, then the site's tests against the site served by web/serve.py. The pages
+# and their offline use are tried in Firefox ESR and WebKitGTK too, each on a private X
+# server, or skipped, saying what is missing.
 #
 #   scripts/web/test.sh <web build folder>
 #

@@ -5,7 +5,7 @@
 // and at whatever scale the page shows the window), its pixels and screenshots.
 //
 //   const site = await startSite();            // SITE: the folder (build-web/site)
-//   const browser = await launchBrowser();
+//   const browser = await launchBrowser();     // { engine: "firefox" | "webkit" } too
 //   const program = await openProgram(browser, site, "kobaru.html");
 //   await program.waitForWindow();              // the program's main window is up
 //   await program.clickAt(60, 40);              // a real click at window coordinates
@@ -20,7 +20,8 @@
 // doubleTapAt), and the screen changed while it is up: program.setScreen({ width, ... }).
 //
 // Environment: SITE (required), SHOTS (where screenshots go; none taken when unset),
-// CHROMIUM (default /usr/bin/chromium).
+// CHROMIUM (default /usr/bin/chromium), FIREFOX (/usr/bin/firefox-esr), WEBKIT_DRIVER and
+// MINIBROWSER (webkit.js), HORORO_DISPLAY_FROM (the first X display tried, 120).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -30,6 +31,8 @@ import { fileURLToPath } from "node:url";
 import { PNG } from "pngjs";
 import puppeteer from "puppeteer-core";
 
+import { MINIBROWSER, WEBKIT_DRIVER, launchWebKit } from "./webkit.js";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const server = path.join(here, "..", "serve.py");
 
@@ -37,12 +40,26 @@ const server = path.join(here, "..", "serve.py");
 // the module; a slow CI machine does that slowly).
 export const WINDOW_TIMEOUT_MS = 60000;
 
-// Serves SITE on a free port of 127.0.0.1; { address, close() }.
-export async function startSite(site = process.env.SITE) {
+// Serves SITE on a free port of 127.0.0.1; { address, requests, close() }. With
+// { log: true } the server's log is read: `requests` then holds every answer sent,
+// { method, path, status, bytes } (bytes: all it took on the wire, headers and body).
+export async function startSite(site = process.env.SITE, { log = false } = {}) {
   if (!site) throw new Error("SITE must name the site's folder (build-web/site)");
-  const child = spawn("/usr/bin/python3", [server, site, "--port", "0", "--quiet"], {
-    stdio: ["ignore", "pipe", "inherit"],
+  const child = spawn("/usr/bin/python3", [server, site, "--port", "0", ...(log ? [] : ["--quiet"])], {
+    stdio: ["ignore", "pipe", log ? "pipe" : "inherit"],
   });
+  const requests = [];
+  if (log) {
+    let pending = "";
+    child.stderr.on("data", (data) => {
+      const lines = (pending + data).split("\n");
+      pending = lines.pop();
+      for (const line of lines) {
+        const m = line.match(/"(\S+) (\S+) [^"]*" (\d{3}) (\d+)$/);
+        if (m) requests.push({ method: m[1], path: m[2], status: Number(m[3]), bytes: Number(m[4]) });
+      }
+    });
+  }
   const address = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (data) => {
@@ -54,6 +71,7 @@ export async function startSite(site = process.env.SITE) {
   });
   return {
     address,
+    requests,
     close: () =>
       new Promise((resolve) => {
         if (child.exitCode !== null) return resolve();
@@ -63,34 +81,122 @@ export async function startSite(site = process.env.SITE) {
   };
 }
 
-// Debian's Chromium, headless, in a profile of its own that is removed on close.
-export async function launchBrowser({ args = [] } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "hororo-chromium-"));
-  const flags = [
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    // Screenshots in the colours drawn, not converted for a display's profile.
-    "--force-color-profile=srgb",
-    // Sound only after the page's first tap or key, as a desktop browser has it. (Its
-    // "user-gesture-required" holds Web Audio back in cross-origin frames only.)
-    "--autoplay-policy=document-user-activation-required",
-    ...args,
-  ];
-  // Chromium's sandbox refuses to run as root.
-  if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    userDataDir: profile,
-    args: flags,
+// The browser engines the pages are tried in: Debian's Chromium (every test's), Firefox
+// ESR (Gecko) and WebKitGTK (Safari's engine, through its WebDriver). Firefox draws no
+// WebGL when headless on Linux, and WebKitGTK has no headless mode here: both show
+// their windows on a private X server (Xvfb) of their own.
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const FIREFOX = process.env.FIREFOX || "/usr/bin/firefox-esr";
+const XVFB = "/usr/bin/Xvfb";
+const ENGINE_NEEDS = {
+  chromium: [[CHROMIUM, "chromium"]],
+  firefox: [[FIREFOX, "firefox-esr"], [XVFB, "xvfb"]],
+  webkit: [[WEBKIT_DRIVER, "webkit2gtk-driver"], [MINIBROWSER, "libwebkit2gtk-4.1-0"], [XVFB, "xvfb"]],
+};
+export const ENGINES = Object.keys(ENGINE_NEEDS);
+
+// Why `engine` cannot run here (what is not installed), or null when it can.
+export function engineMissing(engine) {
+  const missing = ENGINE_NEEDS[engine].filter(([file]) => !fs.existsSync(file));
+  return missing.length ? `${missing.map(([file, pkg]) => `${file} (${pkg})`).join(", ")} not installed` : null;
+}
+
+function ended(child) {
+  return new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) return resolve();
+    child.once("exit", resolve);
+    child.kill();
   });
+}
+
+// A private X server on the first free display from HORORO_DISPLAY_FROM (default :120,
+// as scripts/xvfb.sh); { display, close() }.
+export async function startXvfb() {
+  const from = Number(process.env.HORORO_DISPLAY_FROM || 120);
+  for (let n = from; n < from + 80; n++) {
+    const socket = `/tmp/.X11-unix/X${n}`;
+    if (fs.existsSync(`/tmp/.X${n}-lock`) || fs.existsSync(socket)) continue;
+    const child = spawn(XVFB, [`:${n}`, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"], { stdio: "ignore" });
+    // Up once its socket is there; gone at once when another took the display meanwhile.
+    const up = await new Promise((resolve) => {
+      const started = Date.now();
+      const poll = setInterval(() => {
+        if (fs.existsSync(socket) || child.exitCode !== null || Date.now() - started > 10000) {
+          clearInterval(poll);
+          resolve(fs.existsSync(socket) && child.exitCode === null);
+        }
+      }, 50);
+    });
+    if (up) return { display: `:${n}`, close: () => ended(child) };
+    await ended(child);
+  }
+  throw new Error(`no free X display from :${from}`);
+}
+
+// A browser of `engine` (default Chromium, headless) in a profile of its own that is
+// removed on close, as puppeteer's Browser (WebKit: see webkit.js).
+export async function launchBrowser({ engine = "chromium", args = [] } = {}) {
+  if (engine === "webkit") {
+    const xvfb = await startXvfb();
+    try {
+      const browser = await launchWebKit({ display: xvfb.display });
+      const close = browser.close;
+      browser.close = async () => {
+        await close();
+        await xvfb.close();
+      };
+      return browser;
+    } catch (error) {
+      await xvfb.close();
+      throw error;
+    }
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `hororo-${engine}-`));
+  let browser;
+  let xvfb = null;
+  if (engine === "firefox") {
+    xvfb = await startXvfb();
+    try {
+      browser = await puppeteer.launch({
+        browser: "firefox",
+        executablePath: FIREFOX,
+        headless: false,
+        userDataDir: profile,
+        env: { ...process.env, DISPLAY: xvfb.display },
+        args,
+      });
+    } catch (error) {
+      await xvfb.close();
+      throw error;
+    }
+  } else {
+    const flags = [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      // Screenshots in the colours drawn, not converted for a display's profile.
+      "--force-color-profile=srgb",
+      // Sound only after the page's first tap or key, as a desktop browser has it. (Its
+      // "user-gesture-required" holds Web Audio back in cross-origin frames only.)
+      "--autoplay-policy=document-user-activation-required",
+      ...args,
+    ];
+    // Chromium's sandbox refuses to run as root.
+    if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
+    browser = await puppeteer.launch({
+      executablePath: CHROMIUM,
+      headless: true,
+      userDataDir: profile,
+      args: flags,
+    });
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
+    await xvfb?.close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return browser;
@@ -106,8 +212,13 @@ export async function openProgram(
   { width = 1024, height = 800, deviceScaleFactor = 1, hasTouch = false, initScripts = [] } = {},
 ) {
   const tab = await browser.newPage();
+  // WebKit's WebDriver gives a page neither another pixel ratio nor a touch screen: it
+  // refuses them (webkit.js) rather than open the page on another screen than asked.
   await tab.setViewport({ width, height, deviceScaleFactor, hasTouch });
-  for (const script of [recordClipboard, ...initScripts]) await tab.evaluateOnNewDocument(script);
+  // WebKit's WebDriver runs no script before a page's own: nothing is recorded there.
+  if (tab.evaluateOnNewDocument)
+    for (const script of [recordClipboard, ...initScripts]) await tab.evaluateOnNewDocument(script);
+  else if (initScripts.length) throw new Error("this engine runs no script before a page's own");
   const program = new ProgramPage(tab);
   await tab.goto(site.address + page);
   return program;
@@ -144,9 +255,12 @@ export class ProgramPage {
   // Runs a function in the page and returns its result (awaited, as JSON values). Unlike
   // puppeteer's evaluate, which runs as if the user had just acted, the page gets no user
   // activation from it: what the browser allows only after a tap or key (sound) stays
-  // as the page's own taps and keys leave it.
+  // as the page's own taps and keys leave it. (In Firefox and WebKit, which speak no
+  // DevTools protocol, through their own protocols' scripts: the sound tests are
+  // Chromium's.)
   async evaluate(fn, ...args) {
-    this.cdp ??= await this.tab.createCDPSession();
+    if (this.cdp === undefined) this.cdp = (await this.tab.createCDPSession?.().catch(() => null)) ?? null;
+    if (!this.cdp) return this.tab.evaluate(fn, ...args);
     const { result, exceptionDetails } = await this.cdp.send("Runtime.evaluate", {
       expression: `(${fn})(...${JSON.stringify(args)})`,
       returnByValue: true,

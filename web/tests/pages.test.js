@@ -1,15 +1,18 @@
 // Every page of the site brings up its program's main window, drawn: the page is the
 // program the launcher names, its tab carries the program's application title (the
 // taskbar's label on the desktop), the window has its client size, and its colours
-// stand where the windows' descriptions put them. On every screen a child's device
-// gives it (a Chromebook's browser, a tablet either way up, a phone, at their pixel
-// ratios) the window is shown whole, in the middle, in its proportions, sharp, and it
-// follows the screen as it changes.
+// stand where the windows' descriptions put them. In each browser engine that runs here:
+// Chromium, Firefox (Gecko) and WebKitGTK (Safari's engine); an engine that is not
+// installed is skipped, saying what is missing. On every screen a child's device gives
+// it (a Chromebook's browser, a tablet either way up, a phone, at their pixel ratios)
+// the window is shown whole, in the middle, in its proportions, sharp, and it follows
+// the screen as it changes: in Chromium and Firefox, which give a page any screen and
+// pixel ratio while it is up.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { after, before, describe, test } from "node:test";
 
 import { AccessibilityTree } from "./accessibility_tree.js";
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { ENGINES, engineMissing, launchBrowser, openProgram, startSite } from "./harness.js";
 
 // The desktop's colours the windows name: the face of buttons (clBtnFace, the window
 // colour of all but one), clTeal, clOlive and white.
@@ -108,46 +111,55 @@ const PROGRAMS = [
 ];
 
 let site;
-let browser;
 before(async () => {
   site = await startSite();
-  browser = await launchBrowser();
 });
 after(async () => {
-  await browser?.close();
   await site?.close();
 });
 
-for (const expected of PROGRAMS) {
-  test(`${expected.page} shows ${expected.program}'s window`, async () => {
-    const program = await openProgram(browser, site, expected.page);
-    try {
-      const state = await program.waitForWindow();
-      await program.screenshot(expected.program);
-      assert.equal(state.program, expected.program);
-      assert.equal(state.title, expected.title);
-      const [width, height] = expected.size;
-      assert.deepEqual(state.window, { width, height });
-      // The page's screen (1024 × 800) holds every window at its client size: the window
-      // is shown at it exactly, in the middle of the page.
-      const box = await program.windowBox();
-      assert.deepEqual([box.width, box.height], [width, height], "the window at its client size");
-      assert.ok(Math.abs(box.x - (1024 - width) / 2) <= 1 && Math.abs(box.y - (800 - height) / 2) <= 1, "in the middle");
+for (const engine of ENGINES) {
+  describe(engine, { skip: engineMissing(engine) ?? false }, () => {
+    let browser;
+    before(async () => {
+      browser = await launchBrowser({ engine });
+    });
+    after(async () => {
+      await browser?.close();
+    });
 
-      // Drawn: far more than a blank canvas's one colour, the window's colours where the
-      // description puts them, and the page just outside the window's corner.
-      assert.ok((await program.windowColourCount()) > 50, "the window is drawn");
-      for (const [x, y, colour] of expected.colours)
-        assert.deepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
-      for (const [x, y, colour] of expected.notColours ?? [])
-        assert.notDeepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
-      assert.deepEqual(await program.pixelAt(width + 2, height + 2), PAGE, "the page beyond the window");
-      assert.notDeepEqual(await program.pixelAt(width - 2, height - 2), PAGE, "the window reaches its corner");
-    } catch (error) {
-      error.message += `\n${program.log()}`;
-      throw error;
-    } finally {
-      await program.close();
+    for (const expected of PROGRAMS) {
+      test(`${expected.page} shows ${expected.program}'s window`, async () => {
+        const program = await openProgram(browser, site, expected.page);
+        try {
+          const state = await program.waitForWindow();
+          await program.screenshot(engine === "chromium" ? expected.program : `${engine}-${expected.program}`);
+          assert.equal(state.program, expected.program);
+          assert.equal(state.title, expected.title);
+          const [width, height] = expected.size;
+          assert.deepEqual(state.window, { width, height });
+          // The page's screen (1024 × 800) holds every window at its client size: the
+          // window is shown at it exactly, in the middle of the page.
+          const box = await program.windowBox();
+          assert.deepEqual([box.width, box.height], [width, height], "the window at its client size");
+          assert.ok(Math.abs(box.x - (1024 - width) / 2) <= 1 && Math.abs(box.y - (800 - height) / 2) <= 1, "in the middle");
+
+          // Drawn: far more than a blank canvas's one colour, the window's colours where the
+          // description puts them, and the page just outside the window's corner.
+          assert.ok((await program.windowColourCount()) > 50, "the window is drawn");
+          for (const [x, y, colour] of expected.colours)
+            assert.deepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
+          for (const [x, y, colour] of expected.notColours ?? [])
+            assert.notDeepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
+          assert.deepEqual(await program.pixelAt(width + 2, height + 2), PAGE, "the page beyond the window");
+          assert.notDeepEqual(await program.pixelAt(width - 2, height - 2), PAGE, "the window reaches its corner");
+        } catch (error) {
+          error.message += `\n${program.log()}`;
+          throw error;
+        } finally {
+          await program.close();
+        }
+      });
     }
   });
 }
@@ -190,7 +202,11 @@ async function drawn(program) {
   };
 }
 
-const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+// The screen's grey, or within 16 levels of it: Firefox's WebGL (drawn in software on
+// its X server) tints the device pixel before a window's edge by a few levels at 1.25,
+// where a window's corner off a whole device pixel (a quarter of a pixel at 1.25, a third
+// at 1.5 and 3) tints it by 47 or more.
+const screenGrey = (c) => c.every((v, i) => Math.abs(v - PAGE[i]) <= 16);
 
 // The window whole on the screen `viewport` at pixel ratio `ratio`, from what is drawn:
 // where the window begins and ends along the row and the column through its margin
@@ -212,13 +228,16 @@ async function expectWhole(program, expected, viewport, ratio) {
   assert.ok(Math.abs(box.y - (viewport[1] - height) / 2) <= 4, `${where}: top ${box.y}`);
 
   const page = await drawn(program);
-  assert.deepEqual([page.width, page.height], [Math.round(viewport[0] * ratio), Math.round(viewport[1] * ratio)], where);
+  // The page in device pixels (Firefox drops the part of a pixel that a fractional size
+  // leaves, where Chromium rounds).
+  const devicePixels = (css, shown) => shown === Math.round(css * ratio) || shown === Math.floor(css * ratio);
+  assert.ok(devicePixels(viewport[0], page.width) && devicePixels(viewport[1], page.height), `${where}: the page drawn at ${page.width} × ${page.height}`);
   const [mx, my, colour] = expected.margin;
   const margin = await program.pagePoint(mx, my);
   const row = Math.floor(margin.y * ratio);
   const column = Math.floor(margin.x * ratio);
-  const across = [...Array(page.width).keys()].filter((x) => !same(page.colour(x, row), PAGE));
-  const down = [...Array(page.height).keys()].filter((y) => !same(page.colour(column, y), PAGE));
+  const across = [...Array(page.width).keys()].filter((x) => !screenGrey(page.colour(x, row)));
+  const down = [...Array(page.height).keys()].filter((y) => !screenGrey(page.colour(column, y)));
   const device = (css) => css * ratio;
   // The drawn window's edges where the screen puts them, within those 4 pixels and the
   // window's own 4 less (7 pixels).
@@ -233,38 +252,6 @@ async function expectWhole(program, expected, viewport, ratio) {
     const at = await program.pagePoint(x, y);
     assert.deepEqual(page.colour(Math.floor(at.x * ratio), Math.floor(at.y * ratio)), c, `${where}: colour at ${x}, ${y}`);
   }
-}
-
-for (const expected of PROGRAMS) {
-  test(`${expected.page}: ${expected.program}'s window whole on every screen, and following it`, async () => {
-    for (const { ratio, first } of RATIOS) {
-      const order = [...SCREENS.slice(first), ...SCREENS.slice(0, first), SCREENS[first]];
-      const [width, height] = order[0];
-      const program = await openProgram(browser, site, expected.page, { width, height, deviceScaleFactor: ratio });
-      try {
-        await program.waitForWindow();
-        // zunaku opens its problem dialog over the card table at the start; it is
-        // closed as a child would (a problem accepted: Tab to これにきめます, Space), and
-        // the card table deals.
-        if (expected.program === "zunaku") {
-          await program.tab.keyboard.press("Tab");
-          await program.tab.keyboard.press("Space");
-          await new Promise((resolve) => setTimeout(resolve, 300));
-          await program.settle();
-        }
-        for (const [i, viewport] of order.entries()) {
-          if (i > 0) await program.setScreen({ width: viewport[0], height: viewport[1] });
-          await expectWhole(program, expected, viewport, ratio);
-          if (i < SCREENS.length) await program.screenshot(`${expected.program}-${viewport.join("x")}@${ratio}`);
-        }
-      } catch (error) {
-        error.message += `\n${program.log()}`;
-        throw error;
-      } finally {
-        await program.close();
-      }
-    }
-  });
 }
 
 // A game's other windows are whole on the screen too, with their frames: fitted into the
@@ -282,41 +269,90 @@ const SECOND_WINDOWS = [
   { page: "kobaru.html", caption: "コバル の せつめい", size: [960, 680], open: [705 + 24, 240 + 20] },
 ];
 
-for (const expected of SECOND_WINDOWS) {
-  test(`${expected.page}: ${expected.caption} whole on a phone's screen and a Chromebook's`, async () => {
-    const program = await openProgram(browser, site, expected.page, { width: 375, height: 667, deviceScaleFactor: 2 });
-    try {
-      await program.waitForWindow();
-      if (expected.open) await program.clickAt(...expected.open);
-      const place = async () => {
-        const tree = await AccessibilityTree.until(program, (t) => t.findAll("region", expected.caption).length === 1 && t, {
-          what: `the window ${expected.caption}`,
-        });
-        return tree.pageBox(tree.find("region", expected.caption));
-      };
-      for (const viewport of [
-        [375, 667],
-        [1366, 655],
-      ]) {
-        if (viewport[0] !== 375) await program.setScreen({ width: viewport[0], height: viewport[1] });
-        const [width, height] = fittedSize(expected.size, [
-          viewport[0] - FRAME.left - FRAME.right,
-          viewport[1] - FRAME.top - FRAME.bottom,
-        ]);
-        const [x, y, w, h] = await place();
-        const where = `${expected.caption} on ${viewport.join(" × ")}`;
-        assert.ok(Math.abs(w - width) <= 2 && Math.abs(h - height) <= 2, `${where}: ${w} × ${h}, not ${width} × ${height}`);
-        // Its frame inside the viewport too: the caption bar above the client area and
-        // the borders round it.
-        assert.ok(x >= FRAME.left - 0.5 && y >= FRAME.top - 0.5, `${where}: at ${x}, ${y}`);
-        assert.ok(x + w <= viewport[0] - FRAME.right + 0.5 && y + h <= viewport[1] - FRAME.bottom + 0.5, `${where}: to ${x + w}, ${y + h}`);
-        await program.screenshot(`${expected.program ?? expected.page.replace(".html", "")}-second-${viewport.join("x")}`);
-      }
-    } catch (error) {
-      error.message += `\n${program.log()}`;
-      throw error;
-    } finally {
-      await program.close();
+// The screens and pixel ratios are tried in Chromium and Firefox, whose protocols give a
+// page another screen and pixel ratio while it is up; WebKit's WebDriver sets no pixel
+// ratio. The second windows are found in the page's accessibility tree as Chromium reads
+// it, and tried there.
+for (const engine of ["chromium", "firefox"]) {
+  describe(`${engine}: every screen`, { skip: engineMissing(engine) ?? false }, () => {
+    let browser;
+    before(async () => {
+      browser = await launchBrowser({ engine });
+    });
+    after(async () => {
+      await browser?.close();
+    });
+
+    for (const expected of PROGRAMS) {
+      test(`${expected.page}: ${expected.program}'s window whole on every screen, and following it`, async () => {
+        for (const { ratio, first } of RATIOS) {
+          const order = [...SCREENS.slice(first), ...SCREENS.slice(0, first), SCREENS[first]];
+          const [width, height] = order[0];
+          const program = await openProgram(browser, site, expected.page, { width, height, deviceScaleFactor: ratio });
+          try {
+            await program.waitForWindow();
+            // zunaku opens its problem dialog over the card table at the start; it is
+            // closed as a child would (a problem accepted: Tab to これにきめます, Space), and
+            // the card table deals.
+            if (expected.program === "zunaku") {
+              await program.tab.keyboard.press("Tab");
+              await program.tab.keyboard.press(" ");
+              await new Promise((resolve) => setTimeout(resolve, 300));
+              await program.settle();
+            }
+            for (const [i, viewport] of order.entries()) {
+              if (i > 0) await program.setScreen({ width: viewport[0], height: viewport[1] });
+              await expectWhole(program, expected, viewport, ratio);
+              const shot = `${expected.program}-${viewport.join("x")}@${ratio}`;
+              if (i < SCREENS.length) await program.screenshot(engine === "chromium" ? shot : `${engine}-${shot}`);
+            }
+          } catch (error) {
+            error.message += `\n${program.log()}`;
+            throw error;
+          } finally {
+            await program.close();
+          }
+        }
+      });
+    }
+
+    for (const expected of engine === "chromium" ? SECOND_WINDOWS : []) {
+      test(`${expected.page}: ${expected.caption} whole on a phone's screen and a Chromebook's`, async () => {
+        const program = await openProgram(browser, site, expected.page, { width: 375, height: 667, deviceScaleFactor: 2 });
+        try {
+          await program.waitForWindow();
+          if (expected.open) await program.clickAt(...expected.open);
+          const place = async () => {
+            const tree = await AccessibilityTree.until(program, (t) => t.findAll("region", expected.caption).length === 1 && t, {
+              what: `the window ${expected.caption}`,
+            });
+            return tree.pageBox(tree.find("region", expected.caption));
+          };
+          for (const viewport of [
+            [375, 667],
+            [1366, 655],
+          ]) {
+            if (viewport[0] !== 375) await program.setScreen({ width: viewport[0], height: viewport[1] });
+            const [width, height] = fittedSize(expected.size, [
+              viewport[0] - FRAME.left - FRAME.right,
+              viewport[1] - FRAME.top - FRAME.bottom,
+            ]);
+            const [x, y, w, h] = await place();
+            const where = `${expected.caption} on ${viewport.join(" × ")}`;
+            assert.ok(Math.abs(w - width) <= 2 && Math.abs(h - height) <= 2, `${where}: ${w} × ${h}, not ${width} × ${height}`);
+            // Its frame inside the viewport too: the caption bar above the client area and
+            // the borders round it.
+            assert.ok(x >= FRAME.left - 0.5 && y >= FRAME.top - 0.5, `${where}: at ${x}, ${y}`);
+            assert.ok(x + w <= viewport[0] - FRAME.right + 0.5 && y + h <= viewport[1] - FRAME.bottom + 0.5, `${where}: to ${x + w}, ${y + h}`);
+            await program.screenshot(`${expected.program ?? expected.page.replace(".html", "")}-second-${viewport.join("x")}`);
+          }
+        } catch (error) {
+          error.message += `\n${program.log()}`;
+          throw error;
+        } finally {
+          await program.close();
+        }
+      });
     }
   });
 }

@@ -69,7 +69,7 @@ test("each kind of file has its type and its caching", async () => {
     { target: `/${siteFile(/^hororo\.[0-9a-f]{10}\.js$/)}`, type: "text/javascript; charset=utf-8", cache: immutable },
     { target: `/${siteFile(/^data\.[0-9a-f]{10}\.data$/)}`, type: "application/octet-stream", cache: immutable },
     { target: `/${siteFile(/^page\.[0-9a-f]{10}\.css$/)}`, type: "text/css; charset=utf-8", cache: immutable },
-    { target: `/${siteFile(/^icon-haguni\.[0-9a-f]{10}\.png$/)}`, type: "image/png", cache: immutable },
+    { target: `/${siteFile(/^icon-haguni-48\.[0-9a-f]{10}\.png$/)}`, type: "image/png", cache: immutable },
   ];
   for (const c of cases) {
     const response = await request(c.target, { headers: { "Accept-Encoding": "identity" } });
