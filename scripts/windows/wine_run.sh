@@ -18,4 +18,17 @@ fi
 for name in $(compgen -e); do
   case $name in QT_*) export "WINE$name=${!name}" ;; esac
 done
-exec wine "$@"
+# Now and then (about once in two thousand starts, seen under the Japanese locale) Wine
+# gives up before the program is even loaded: exit 1 within a few milliseconds and
+# nothing printed. No program of the pack, not even the smallest test, ends under Wine in
+# less than a tenth of a second, so a failure that quick is Wine's start, not the
+# program's result: it is started again (twice at most), saying so on standard error.
+for attempt in 1 2 3; do
+  start=$EPOCHREALTIME
+  status=0
+  wine "$@" || status=$?
+  elapsed_us=$(( (${EPOCHREALTIME/./} - ${start/./}) ))
+  if [ "$status" = 0 ] || [ "$elapsed_us" -ge 50000 ] || [ "$attempt" = 3 ]; then exit "$status"; fi
+  echo "wine_run.sh: Wine ended with exit $status after $((elapsed_us / 1000)) ms without starting" \
+    "the program; starting it again" >&2
+done
