@@ -7,8 +7,11 @@
 //   program  the program the page runs ("kobaru")
 //   state    "loading", then "running" once the module runs the program, "shown" once
 //            the program's main window is up, "failed" when the module could not run
-//   window   the main window's client size {width, height} once shown
-//   screen   the screen's size {width, height}: it holds every window shown
+//   window   the main window's client size as designed {width, height} once shown
+//   place    where the main window's client area is shown {x, y, width, height}, in CSS
+//            pixels from the screen's top left corner: its design size where that fits
+//            the page's viewport, else smaller in its proportions, in the middle
+//   screen   the screen's size {width, height}: the page's viewport in whole device pixels
 //   windows  the windows shown, each {caption, main, active, modal, client, frame} with
 //            its places on the screen ({x, y, width, height}: the client area, and the
 //            frame with its caption bar), and for a message box its text and its
@@ -16,6 +19,10 @@
 //   failure  what went wrong, when failed
 // and "ended" as the state once the program has ended: a game's page then moves on to
 // the launcher's, and the launcher's page says that the pack is closed.
+//
+// The screen Qt draws on (its canvas, inside #screen) fills the page's viewport, and
+// follows it as it changes (a window resized, a tablet turned, the browser's bars
+// coming and going); the program fits its windows into it.
 (function () {
   "use strict";
   const script = document.currentScript;
@@ -41,6 +48,7 @@
     program: program,
     state: "loading",
     window: null,
+    place: null,
     screen: null,
     windows: [],
     failure: null,
@@ -88,20 +96,25 @@
     printErr: function (text) {
       console.warn(text);
     },
-    // Called by the program as its main window is first shown (platform_web.cpp):
-    // the screen takes the window's client size.
-    hororoFitScreen: function (width, height) {
-      sizeScreen(width, height);
+    // Called by the program as its main window is first shown (platform_web.cpp), with
+    // its client size as designed.
+    hororoWindowShowing: function (width, height) {
       state.window = { width: width, height: height };
-      state.state = "shown";
-      status.hidden = true;
-      keepOffline();
     },
-    // Called as windows open, move and close (windowing_web.cpp): the screen holds
-    // them all, the main window at its top left.
-    hororoScreen: sizeScreen,
+    // Called as windows open, move and close (windowing_web.cpp): the main window is
+    // up once it is among them, and the site is then kept for offline use.
     hororoWindows: function (windows) {
       state.windows = windows;
+      const main = windows.find(function (w) {
+        return w.main;
+      });
+      if (!main) return;
+      state.place = main.client;
+      if (state.state === "loading" || state.state === "running") {
+        state.state = "shown";
+        keepOffline();
+      }
+      status.hidden = true;
     },
     // Called once the program's main window has closed (おしまい, とじる).
     hororoEnd: function () {
@@ -122,19 +135,34 @@
       if (code !== 0) fail(error || "exit " + code);
     },
   };
-  function sizeScreen(width, height) {
-    screen.style.width = width + "px";
-    screen.style.height = height + "px";
-    state.screen = { width: width, height: height };
-    // Qt takes the canvas's new size once the program's call has returned.
-    setTimeout(function () {
-      config.qtResizeContainerElement(screen);
-    });
-  }
-
   // The module, under the name emscripten's pages give it: what Qt and the page's script
   // put on it can be reached from outside (the tests resize Qt's screen through it).
   window.Module = config;
+
+  // The screen fills the viewport, in whole device pixels: a canvas whose size in device
+  // pixels is not whole (655 CSS pixels at a ratio of 1.5) is drawn stretched by a
+  // fraction of a pixel, and everything in it blurs. What is left over (at the right and
+  // the bottom, under 4 CSS pixels: at 1.25 one CSS pixel in four ends inside a device
+  // pixel) shows the page, which is the colour Qt gives the screen.
+  function wholePixels(size, ratio) {
+    for (let css = Math.floor(size); css > Math.floor(size) - 8 && css > 0; css--)
+      if (Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6) return css;
+    return Math.floor(size);
+  }
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const viewport = document.documentElement;
+    const width = wholePixels(viewport.clientWidth, ratio);
+    const height = wholePixels(viewport.clientHeight, ratio);
+    screen.style.width = width + "px";
+    screen.style.height = height + "px";
+    state.screen = { width: width, height: height };
+    // Qt reads the canvas's size on the same events; once it runs, it is told too.
+    if (config.qtResizeContainerElement) config.qtResizeContainerElement(screen);
+  }
+  fitScreen();
+  window.addEventListener("resize", fitScreen);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fitScreen);
 
   // A data package: a line of JSON naming the files and their sizes, then their bytes.
   function unpack(FS, buffer) {

@@ -51,9 +51,9 @@ import sys
 WORKING_FOLDER = "/hororo"
 # The files that are sent compressed, by their endings.
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".css", ".json", ".webmanifest", ".txt", ".svg")
-# The page around a program's window (web/page.css): the splash of the installed app, and
-# the colour of its title bar.
-PAGE_COLOUR = "#c8c8c8"
+# The page round a program's window, the grey Qt's screen shows beside its windows
+# (web/page.css): the splash of the installed app, and the colour of its title bar.
+PAGE_COLOUR = "#333333"
 # The launcher's icons the manifest names: the hicolor sizes the build draws, with the two
 # sizes installs ask for; the opaque tiles at 60 % (Android's and ChromeOS's masks) and
 # iOS's home screen tile at 80 % (see the data generator's Tile).
@@ -238,11 +238,10 @@ def main():
     with open(os.path.join(args.web, "page.html.in"), encoding="utf-8") as f:
         template = f.read()
     for program, page in zip(programs, pages):
-        width, height = program["client_size"]
         data = [package_names[stem] for stem in loads[program["program"]]]
         text = template
         for key, value in (("TITLE", program["title"]), ("PROGRAM", program["program"]), ("PAGE", page),
-                           ("WIDTH", str(width)), ("HEIGHT", str(height)), ("LOADER", loader), ("STYLE", style),
+                           ("LOADER", loader), ("STYLE", style),
                            ("ICON", icon(program["program"], 48)), ("APP_NAME", app_name),
                            ("TOUCH_ICON", touch_icon), ("COLOUR", PAGE_COLOUR),
                            ("ASSETS", json.dumps(assets, sort_keys=True)), ("PACKAGES", json.dumps(data))):

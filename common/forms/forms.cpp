@@ -11,7 +11,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "common/forms/desktop_input.h"
 #include "common/forms/device_pixels.h"
@@ -87,12 +89,67 @@ void Form::closeEvent(QCloseEvent* event) {
   if (event->isAccepted() && Application::MainForm() == this) platform::EndProgram();
 }
 
+namespace {
+// A mouse event that Qt made from a finger on a touch screen.
+bool FromFinger(const QMouseEvent* event) {
+  const QPointingDevice* device = event->pointingDevice();
+  return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+}  // namespace
+
 void PressButton::mousePressEvent(QMouseEvent* event) {
   // The button takes the pressed look first (left button only), as a push button
   // does; every button's press is answered, and none is passed on to the parent.
   QPushButton::mousePressEvent(event);
   event->accept();
+  if (FromFinger(event) && event->button() == Qt::LeftButton) {
+    finger_ = Finger::kDown;
+    fingerAt_ = event->position().toPoint();
+    if (longPress_) killTimer(longPress_);
+    longPress_ = startTimer(kLongPressMs);
+    return;
+  }
   emit mouseDown(event->button());
+}
+
+void PressButton::mouseMoveEvent(QMouseEvent* event) {
+  if (finger_ == Finger::kHeld) {
+    event->accept();  // answered: the button stays up
+    return;
+  }
+  QPushButton::mouseMoveEvent(event);
+  // A finger that moves is no long press (it may still end as a tap on the button).
+  if (finger_ == Finger::kDown && longPress_ &&
+      (event->position().toPoint() - fingerAt_).manhattanLength() > QGuiApplication::styleHints()->startDragDistance()) {
+    killTimer(longPress_);
+    longPress_ = 0;
+  }
+}
+
+void PressButton::mouseReleaseEvent(QMouseEvent* event) {
+  const bool lifted = finger_ != Finger::kNone && event->button() == Qt::LeftButton;
+  const bool tap = lifted && finger_ == Finger::kDown && rect().contains(event->position().toPoint());
+  if (lifted) {
+    finger_ = Finger::kNone;
+    if (longPress_) killTimer(longPress_);
+    longPress_ = 0;
+  }
+  QPushButton::mouseReleaseEvent(event);
+  if (tap) emit mouseDown(Qt::LeftButton);
+}
+
+void PressButton::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != longPress_) {
+    QPushButton::timerEvent(event);
+    return;
+  }
+  killTimer(longPress_);
+  longPress_ = 0;
+  if (finger_ != Finger::kDown || !isVisible() || !isEnabled()) return;
+  // Held long enough: the right button's press, which has no pressed look.
+  finger_ = Finger::kHeld;
+  setDown(false);
+  emit mouseDown(Qt::RightButton);
 }
 
 Shape::Shape(QWidget* parent, const QColor& brush) : QWidget(parent), brush_(brush) {}

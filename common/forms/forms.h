@@ -123,16 +123,34 @@ W* Place(W* widget, const QString& name, int x, int y, int w, int h) {
 // A push button that answers the press of a mouse button itself, with the button
 // that was pressed, not a completed click (so the keyboard cannot press it): the
 // places of the games whose rows react as soon as they are pressed.
+//
+// A finger on a touch screen has one button: a tap is the left button's press, and a
+// long press (the finger held still for kLongPressMs) the right button's, as a tablet
+// has it. So a finger's press is answered once it is known which it is: at the tap's
+// end, or when the finger has been held long enough (the button then comes up).
 class PressButton : public QPushButton {
   Q_OBJECT
  public:
   using QPushButton::QPushButton;
+
+  static constexpr int kLongPressMs = 500;
 
  signals:
   void mouseDown(Qt::MouseButton button);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  // A finger on the button: none, pressed and not answered yet, or held (answered as
+  // the right button) until it is lifted.
+  enum class Finger { kNone, kDown, kHeld };
+  Finger finger_ = Finger::kNone;
+  int longPress_ = 0;  // the timer of the finger's long press; 0 once it has moved
+  QPoint fingerAt_;    // where it went down
 };
 
 // A filled rectangle with a one-pixel black edge (markers, bars, boards).

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/platform/screen_area.h"
+#include "common/platform/windowing.h"
 
 namespace hororo {
 
@@ -32,6 +33,19 @@ constexpr char kPlacesOwnChildren[] = "hororoPlacesOwnChildren";
 constexpr char kFitScale[] = "hororoFitScale";
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// The logical pixel nearest to `at`, not before `least`, that falls on a whole device
+// pixel at `dpr` (every one at a whole ratio; every other one at 1.5, every fourth at
+// 1.25); `at` rounded where none lies near.
+int OnDevicePixel(double at, int least, double dpr) {
+  const int nearest = std::max(least, Round(at));
+  for (int step = 0; step < 8; ++step)
+    for (const int n : {nearest - step, nearest + step}) {
+      const double device = n * dpr;
+      if (n >= least && std::abs(device - std::round(device)) < 1e-6) return n;
+    }
+  return nearest;
+}
 
 AvailableAreaSource& Source() {
   static AvailableAreaSource source;
@@ -135,11 +149,12 @@ class WindowFit : public QObject {
     resizePending_ = false;
     const QRect area = AvailableArea(*window_);
     const double factor = area.isEmpty() ? 1.0 : FitFactor(design_, area.size());
+    // A window the platform keeps in the middle of its area (a browser's page shows
+    // its main window there) always has its fitted size there.
+    const bool centred = window_->isVisible() && platform::CentredInArea(*window_);
     if (factor == factor_) {
-      if (resize) {
-        window_->resize(Round(design_.width() * factor), Round(design_.height() * factor));
-        KeepInside(area);
-      }
+      if (resize || (centred && window_->size() != FittedSize())) window_->resize(FittedSize());
+      if (resize || centred) Place(area, centred);
       return;
     }
     const bool first = factor_ == 0;
@@ -148,10 +163,14 @@ class WindowFit : public QObject {
     // the user gave it since); everything else takes its size at the new factor.
     if (first && factor == 1.0 && !window_->property(kFitScale).isValid()) {
       window_->setProperty(kFitScale, 1.0);
+      if (centred) {
+        if (window_->size() != FittedSize()) window_->resize(FittedSize());
+        Place(area, centred);
+      }
       return;
     }
     ScaleWindow(window_, design_, factor);
-    KeepInside(area);
+    Place(area, centred);
   }
 
  protected:
@@ -180,6 +199,12 @@ class WindowFit : public QObject {
           }
           sizedAt_ = dpr;
         }
+        // A window kept in the middle of its area that was given another size (Qt's
+        // browser port gives a window as large as the page the page's new size)
+        // takes its own again.
+        if (factor_ != 0 && window_->isVisible() && window_->size() != FittedSize() &&
+            platform::CentredInArea(*window_))
+          RefitSoon();
         break;
       default:
         break;
@@ -209,6 +234,32 @@ class WindowFit : public QObject {
     if (!screen) return;
     connect(screen, &QScreen::availableGeometryChanged, this, [this] { RefitSoon(); });
     connect(screen, &QScreen::geometryChanged, this, [this] { RefitSoon(); });
+  }
+
+  // The window's size at its factor.
+  QSize FittedSize() const {
+    const double factor = factor_ == 0 ? 1.0 : factor_;
+    return QSize(Round(design_.width() * factor), Round(design_.height() * factor));
+  }
+
+  void Place(const QRect& area, bool centred) {
+    if (centred)
+      Centre(area);
+    else
+      KeepInside(area);
+  }
+
+  // In the middle of the area, its corner on a whole device pixel: a window drawn
+  // from there is as sharp as at the area's corner (at 125 % or 150 % half the
+  // logical pixels lie between two device pixels).
+  void Centre(const QRect& area) {
+    if (!window_->isVisible() || area.isEmpty()) return;
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect client = window_->geometry();
+    const double dpr = window_->devicePixelRatioF();
+    const QPoint at(OnDevicePixel(area.x() + (area.width() - client.width()) / 2.0, area.x(), dpr),
+                    OnDevicePixel(area.y() + (area.height() - client.height()) / 2.0, area.y(), dpr));
+    if (at != client.topLeft()) window_->move(window_->pos() + (at - client.topLeft()));
   }
 
   // A shown window that was made smaller where it stood may still reach out of the

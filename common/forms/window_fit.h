@@ -6,7 +6,9 @@
 // its size, every control's place and size, the fonts and the pictures. Where it fits
 // it keeps its design size exactly. The factor follows the area while the window is
 // up: a screen's work area or resolution that changes, a window moved to another
-// screen, a browser window resized.
+// screen, a browser window resized. A window the platform keeps in the middle of its
+// area (platform::CentredInArea: a browser page's main window) stands there at its
+// fitted size whatever else sizes or moves it, its corner on a whole device pixel.
 //
 // Controls take part through their design rectangles: the Make* helpers and Place of
 // forms.h record them (SetDesignGeometry); a control placed any other way, or laid out

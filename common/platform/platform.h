@@ -56,10 +56,10 @@ bool IsProgramFile(const QFileInfo& file);
 void StartProgram(const QFileInfo& file);
 
 // Told as the program's main window is first shown, with the application title and the
-// window's client size. The web page takes the title as its own (the browser's tab is
-// the page's taskbar entry) and fits the screen the window fills (its canvas) to the
-// size; the desktop, which gives every window a frame and a taskbar entry of its own,
-// does nothing.
+// window's design client size. The web page takes the title as its own (the browser's
+// tab is the page's taskbar entry) and keeps the size (the window is shown in the page's
+// viewport at that size or smaller, see windowing.h); the desktop, which gives every
+// window a frame and a taskbar entry of its own, does nothing.
 void MainWindowShowing(const QString& appTitle, const QSize& clientSize);
 
 }  // namespace hororo::platform

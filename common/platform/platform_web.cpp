@@ -94,11 +94,12 @@ QString StartFailureText(StartFailure failure, const QString&) {
 
 void MainWindowShowing(const QString& appTitle, const QSize& clientSize) {
   emscripten::val::global("document").set("title", appTitle.toStdString());
-  // The window fills the screen Qt draws on (the page's canvas); the page's script
-  // (web/hororo.js) lays the canvas out at the window's client size.
-  const emscripten::val fit = emscripten::val::module_property("hororoFitScreen");
-  if (fit.isUndefined()) return;
-  fit(clientSize.width(), clientSize.height());
+  // The page hears of the window's client size as designed; where the window stands and
+  // how large it is shown in the page's viewport it hears with the windows shown
+  // (windowing_web.cpp).
+  const emscripten::val shown = emscripten::val::module_property("hororoWindowShowing");
+  if (shown.isUndefined()) return;
+  shown(clientSize.width(), clientSize.height());
 }
 
 }  // namespace hororo::platform

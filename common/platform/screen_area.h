@@ -1,9 +1,10 @@
 #pragma once
 // The part of the screen a top-level window may fill. On a desktop (Linux, Windows)
 // that is the work area of the window's screen, the taskbar and docks left out, less
-// the frame the desktop draws round the window (title bar and borders). In a browser
-// the page's screen grows to hold the windows, and no bound is given yet (the page's
-// viewport would be the one). The windows that would not fit it are shown scaled down
+// the frame the desktop draws round the window (title bar and borders); in a web
+// browser the screen Qt draws on is the page's canvas, which fills the page's viewport
+// (web/hororo.js), less the frame Qt's port draws (none for the main window, whose frame
+// is the page). The windows that would not fit their area are shown scaled down
 // (common/forms/window_fit.h).
 #include <QRect>
 

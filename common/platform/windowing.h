@@ -13,16 +13,22 @@ namespace hororo::platform {
 bool MessageBoxesWait();
 
 // Shows the program's main window. On the web it is the page's own window: no frame
-// (the browser's tab is its title bar), at the screen's top left, the screen sized to
-// it (see ShowInFront).
+// (the browser's tab is its title bar), in the middle of the screen, which is the
+// page's viewport (see CentredInArea).
 void ShowMainWindow(QWidget& window);
+
+// Whether `window` is kept in the middle of its area (screen_area.h) at the size its fit
+// gives it, whatever else moves or sizes it: the main window on the web, which its page
+// shows alone (Qt's port would also resize it with the screen where it is as large as
+// the screen). A desktop's windows stay where the desktop and the user put them.
+bool CentredInArea(const QWidget& window);
 
 // Shows a top-level window without waiting for it, in front of the program's other
 // windows and with the keyboard focus, also when it is shown already. On the web a
 // window that is not the main window is a window over it, with its caption and close
-// box, placed over the main window the first time it opens; the screen grows to hold
-// every window shown and shrinks back as they close, and a window that closes hands
-// the focus back to the one under it.
+// box, placed over the main window the first time it opens and kept inside the screen
+// (fitted into it less its frame), and a window that closes hands the focus back to
+// the one under it.
 void ShowInFront(QWidget& window);
 
 // Ends the program once its main window has closed: its event loop ends (desktop);

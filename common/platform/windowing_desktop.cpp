@@ -12,6 +12,8 @@ bool MessageBoxesWait() { return true; }
 
 void ShowMainWindow(QWidget& window) { window.show(); }
 
+bool CentredInArea(const QWidget&) { return false; }
+
 void ShowInFront(QWidget& window) {
   // On a Wayland desktop a program cannot raise or activate its own window: the
   // compositor only does so for an activation token that it hands out for the

@@ -1,15 +1,16 @@
 // The web browser's window system: Qt 6.4's port draws every window of the program
-// into the page's one canvas (the screen) and draws the frame, caption and close box
-// of each window that has one. It shows a window that is not a dialog full-screen
-// when show() is called (the platform's default state), with no frame: the main
-// window is kept at its own size at the screen's top left without a frame, and the
-// other windows are shown in their normal state, as windows over it. No nested event
-// loop can run there without asyncify, so message boxes do not wait.
+// into the page's one canvas (the screen), which fills the page's viewport, and draws
+// the frame, caption and close box of each window that has one. It shows a window that
+// is not a dialog full-screen when show() is called (the platform's default state),
+// with no frame: the main window is shown in its normal state without a frame instead
+// and kept in the middle of the screen at the size its fit gives it (its design size,
+// or smaller where the viewport is), and the other windows are shown in their normal
+// state, as windows over it. No nested event loop can run there without asyncify, so
+// message boxes do not wait.
 //
-// The page's script (web/hororo.js) is told what it needs: the screen's size, which
-// holds every window shown (hororoScreen), the windows shown with their captions,
-// places and, for a message box, its text and buttons (hororoWindows, for the tests
-// and anyone looking), and the program's end (hororoEnd).
+// The page's script (web/hororo.js) is told what it needs: the windows shown with their
+// captions, places and, for a message box, its text and buttons (hororoWindows, for the
+// page, the tests and anyone looking), and the program's end (hororoEnd).
 #include <emscripten/val.h>
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -57,8 +59,8 @@ val Rect(const QRect& r) {
   return rect;
 }
 
-// Watches the program's windows: sizes the screen to hold the windows shown, tells the
-// page what is shown, and hands the focus back when a window closes.
+// Watches the program's windows: tells the page what is shown and where, and hands the
+// focus back when a window closes.
 class Screen : public QObject {
  public:
   static Screen& Get() {
@@ -73,9 +75,6 @@ class Screen : public QObject {
   QPointer<QWidget> main;
   // Windows brought to the front so far (ShowMainWindow, ShowInFront).
   int frontRequests = 0;
-  // The main window's place and size: the screen's top left corner, its own size (its
-  // design size, or what the window's fit makes of it).
-  QRect mainGeometry;
 
   // Tells the page once the events of this turn have settled.
   void Update() {
@@ -83,7 +82,6 @@ class Screen : public QObject {
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
       pending_ = false;
-      Fit();
       Report();
     });
   }
@@ -93,8 +91,6 @@ class Screen : public QObject {
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
-        if (watched == main.data()) KeepMainWindow();
-        [[fallthrough]];
       case QEvent::Show:
       case QEvent::WindowTitleChange:
       case QEvent::WindowActivate:
@@ -113,33 +109,6 @@ class Screen : public QObject {
   }
 
  private:
-  // Qt resizes a window as large as the screen with the screen, whatever its state:
-  // the main window, which the screen matches until another window makes it grow,
-  // keeps its own place and size. Any other change of it is its own.
-  void KeepMainWindow() {
-    const QRect now = main->geometry();
-    if (now == mainGeometry) return;
-    if (now != QRect(QPoint(0, 0), screen_)) {
-      mainGeometry = now;
-      return;
-    }
-    QTimer::singleShot(0, this, [this] {
-      if (main && main->geometry() != mainGeometry) main->setGeometry(mainGeometry);
-    });
-  }
-
-  // The screen holds the main window and every window shown, frames included, from
-  // its top left corner.
-  void Fit() {
-    QRect all = main ? mainGeometry : QRect();
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (IsScreenWindow(window) && window->isVisible() && window != main.data()) all |= window->frameGeometry();
-    const QSize size(std::max(1, all.right() + 1), std::max(1, all.bottom() + 1));
-    if (size == screen_) return;
-    screen_ = size;
-    CallPage("hororoScreen", size.width(), size.height());
-  }
-
   void Report() const {
     val windows = val::array();
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -186,7 +155,6 @@ class Screen : public QObject {
   }
 
   bool pending_ = false;
-  QSize screen_;
 };
 
 }  // namespace
@@ -196,11 +164,11 @@ bool MessageBoxesWait() { return false; }
 void ShowMainWindow(QWidget& window) {
   Screen& screen = Screen::Get();
   screen.main = &window;
-  // The page is the main window's frame: no caption bar, and its own size (a window
-  // that is not a dialog would fill the screen).
+  // The page is the main window's frame: no caption bar (the port draws one for a
+  // window with a title hint, frameless or not), and its own size (a window that is not
+  // a dialog would fill the screen), which its fit gives it in the middle of the screen
+  // as it is shown.
   window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  screen.mainGeometry = QRect(QPoint(0, 0), window.size());
-  window.setGeometry(screen.mainGeometry);
   window.showNormal();
   window.activateWindow();
   ++screen.frontRequests;
@@ -211,7 +179,8 @@ void ShowInFront(QWidget& window) {
   Screen& screen = Screen::Get();
   QWidget* main = screen.main;
   // The first time it opens, a window is placed over the main window, its frame
-  // centred on it and never above or left of the screen.
+  // centred on it and inside the screen (its fit has made it small enough for that as
+  // it was shown).
   // Its frame is known once it is shown (before the screen draws it again). (winId()
   // would give it a window of the screen's sooner, but would make every other child
   // of its owner a window of its own too.)
@@ -223,8 +192,10 @@ void ShowInFront(QWidget& window) {
     const QMargins frame = window.windowHandle()->frameMargins();
     const QSize outer = window.size().grownBy(frame);
     const QRect under = main ? main->frameGeometry() : QRect(QPoint(0, 0), outer);
-    const QPoint at(std::max(0, under.x() + (under.width() - outer.width()) / 2),
-                    std::max(0, under.y() + (under.height() - outer.height()) / 2));
+    const QRect page = window.screen() ? window.screen()->geometry() : under;
+    const auto inside = [](int at, int first, int room) { return std::max(first, std::min(at, first + room)); };
+    const QPoint at(inside(under.x() + (under.width() - outer.width()) / 2, page.x(), page.width() - outer.width()),
+                    inside(under.y() + (under.height() - outer.height()) / 2, page.y(), page.height() - outer.height()));
     window.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window.size()));
   }
   window.raise();
@@ -232,6 +203,8 @@ void ShowInFront(QWidget& window) {
   ++screen.frontRequests;
   screen.Update();
 }
+
+bool CentredInArea(const QWidget& window) { return &window == Screen::Get().main.data(); }
 
 void EndProgram() { CallPage("hororoEnd"); }
 

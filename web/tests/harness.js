@@ -1,8 +1,8 @@
 // What the web tests share: the site served by the pack's own server (web/serve.py),
 // Debian's Chromium driven headless through the DevTools protocol (puppeteer-core, which
 // downloads no browser), and a program's page seen as a user sees it: its window, clicks
-// at the window's own coordinates (as the description gives places), its pixels and
-// screenshots.
+// and taps at the window's own coordinates (as the description gives places, wherever
+// and at whatever scale the page shows the window), its pixels and screenshots.
 //
 //   const site = await startSite();            // SITE: the folder (build-web/site)
 //   const browser = await launchBrowser();     // { engine: "firefox" | "webkit" } too
@@ -14,6 +14,10 @@
 //   await program.screenshot("kobaru");          // SHOTS/kobaru.png
 //   const box = await program.waitForBox();      // a message box up (its caption, text, buttons)
 //   await program.clickButton(box, "OK");        // a real click on one of its buttons
+//
+// A page may be opened on any screen: openProgram(browser, site, page, { width, height,
+// deviceScaleFactor, hasTouch }) (a tablet: hasTouch, whose taps are tapAt, longPressAt,
+// doubleTapAt), and the screen changed while it is up: program.setScreen({ width, ... }).
 //
 // Environment: SITE (required), SHOTS (where screenshots go; none taken when unset),
 // CHROMIUM (default /usr/bin/chromium), FIREFOX (/usr/bin/firefox-esr), WEBKIT_DRIVER and
@@ -201,9 +205,16 @@ export async function launchBrowser({ engine = "chromium", args = [] } = {}) {
 // A program's page: `page` is the site's file ("index.html" for the launcher).
 // `initScripts` run in the page before any of its own scripts (on every page it opens);
 // recordClipboard is always among them.
-export async function openProgram(browser, site, page, { width = 1024, height = 800, initScripts = [] } = {}) {
+export async function openProgram(
+  browser,
+  site,
+  page,
+  { width = 1024, height = 800, deviceScaleFactor = 1, hasTouch = false, initScripts = [] } = {},
+) {
   const tab = await browser.newPage();
-  await tab.setViewport({ width, height, deviceScaleFactor: 1 });
+  // WebKit's WebDriver gives a page neither another pixel ratio nor a touch screen: it
+  // refuses them (webkit.js) rather than open the page on another screen than asked.
+  await tab.setViewport({ width, height, deviceScaleFactor, hasTouch });
   // WebKit's WebDriver runs no script before a page's own: nothing is recorded there.
   if (tab.evaluateOnNewDocument)
     for (const script of [recordClipboard, ...initScripts]) await tab.evaluateOnNewDocument(script);
@@ -263,8 +274,8 @@ export class ProgramPage {
   // The page's own account of itself (web/hororo.js): program, state, window, failure.
   async state() {
     return this.evaluate(() => {
-      const { program, state, window: shown, failure } = window.hororo || {};
-      return { program, state, window: shown, failure, title: document.title, path: location.pathname };
+      const { program, state, window: shown, place, screen, failure } = window.hororo || {};
+      return { program, state, window: shown, place, screen, failure, title: document.title, path: location.pathname };
     });
   }
 
@@ -286,8 +297,8 @@ export class ProgramPage {
   }
 
   // The windows the program shows (web/hororo.js): each {caption, main, active, modal,
-  // client, frame} with its places on the screen, whose top left is the main window's;
-  // a message box also has its text and buttons [{text, rect}].
+  // client, frame} with its places on the screen (clickOnScreen, pixelOnScreen); a
+  // message box also has its text and buttons [{text, rect}].
   async windows() {
     return this.tab.evaluate(() => (window.hororo ? window.hororo.windows : []));
   }
@@ -332,20 +343,20 @@ export class ProgramPage {
 
   // A real click at a window's client coordinates.
   async clickIn(window, x, y) {
-    await this.clickAt(window.client.x + x, window.client.y + y);
+    await this.clickOnScreen(window.client.x + x, window.client.y + y);
   }
 
   // A real click on a message box's button, named by its text.
   async clickButton(box, text) {
     const button = box.buttons.find((b) => b.text === text);
     if (!button) throw new Error(`no button ${text} in ${JSON.stringify(box)}`);
-    await this.clickAt(button.rect.x + button.rect.width / 2, button.rect.y + button.rect.height / 2);
+    await this.clickOnScreen(button.rect.x + button.rect.width / 2, button.rect.y + button.rect.height / 2);
   }
 
   // A real click on the close box of a window's frame: the right end of the caption bar
   // that Qt's web port draws.
   async clickCloseBox(window) {
-    await this.clickAt(window.frame.x + window.frame.width - 14, window.frame.y + 13);
+    await this.clickOnScreen(window.frame.x + window.frame.width - 14, window.frame.y + 13);
   }
 
   // Lets the program draw what its last events changed: two frames of the browser's,
@@ -354,22 +365,105 @@ export class ProgramPage {
     for (let i = 0; i < frames; i++) await this.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   }
 
-  // Where the program's window lies on the page (the canvas Qt draws on).
+  // Where the program's main window lies on the page, in CSS pixels: its client area's
+  // place and size as shown (web/hororo.js: the screen Qt draws on is the page's canvas,
+  // and the window's place on it, in Qt's pixels, which are the canvas's CSS pixels
+  // unless the page shows the canvas at another size than Qt drew it for), and its scale
+  // across and down from its designed size.
   async windowBox() {
     const box = await this.evaluate(() => {
       const canvas = document.querySelector("#screen canvas");
-      if (!canvas) return null;
+      const { window: design, place } = window.hororo || {};
+      if (!canvas || !design || !place) return null;
       const r = canvas.getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height };
+      // The canvas's CSS pixels to a pixel of Qt's screen (its drawing is the screen's
+      // size times the pixel ratio).
+      const across = r.width / (canvas.width / window.devicePixelRatio);
+      const down = r.height / (canvas.height / window.devicePixelRatio);
+      return {
+        x: r.left + place.x * across,
+        y: r.top + place.y * down,
+        width: place.width * across,
+        height: place.height * down,
+        scaleX: (place.width * across) / design.width,
+        scaleY: (place.height * down) / design.height,
+      };
     });
-    if (!box) throw new Error("the page has no canvas");
+    if (!box) throw new Error(`the page shows no window: ${JSON.stringify(await this.state())}`);
     return box;
+  }
+
+  // The page's point (CSS pixels) of the main window's point x, y as designed.
+  async pagePoint(x, y) {
+    const box = await this.windowBox();
+    return { x: box.x + x * box.scaleX, y: box.y + y * box.scaleY };
+  }
+
+  // The page's point of the screen's point x, y (Qt's screen: the canvas, whose logical
+  // pixels are CSS pixels), where the program's windows have their places.
+  async screenPoint(x, y) {
+    const r = await this.evaluate(() => {
+      const { left, top } = document.querySelector("#screen canvas").getBoundingClientRect();
+      return { left, top };
+    });
+    return { x: r.left + x, y: r.top + y };
   }
 
   // A real click (mouse down and up from the browser's input) at window coordinates.
   async clickAt(x, y, options = {}) {
-    const box = await this.windowBox();
-    await this.tab.mouse.click(box.x + x, box.y + y, options);
+    const at = await this.pagePoint(x, y);
+    await this.tab.mouse.click(at.x, at.y, options);
+    await this.settle();
+  }
+
+  // A real click at the screen's coordinates.
+  async clickOnScreen(x, y, options = {}) {
+    const at = await this.screenPoint(x, y);
+    await this.tab.mouse.click(at.x, at.y, options);
+    await this.settle();
+  }
+
+  // A tap of a finger at window coordinates (the page has a touch screen: hasTouch), as
+  // the browser's input gives it: touch start and end, and what the browser makes of them.
+  async tapAt(x, y) {
+    const at = await this.pagePoint(x, y);
+    await this.tab.touchscreen.tap(at.x, at.y);
+    await this.settle();
+  }
+
+  // Two taps at window coordinates, the second `gap` milliseconds after the first ends.
+  async doubleTapAt(x, y, { gap = 80 } = {}) {
+    const at = await this.pagePoint(x, y);
+    await this.tab.touchscreen.tap(at.x, at.y);
+    await new Promise((resolve) => setTimeout(resolve, gap));
+    await this.tab.touchscreen.tap(at.x, at.y);
+    await this.settle();
+  }
+
+  // A finger held still at window coordinates for `hold` milliseconds, then lifted.
+  async longPressAt(x, y, { hold = 800 } = {}) {
+    const at = await this.pagePoint(x, y);
+    await this.tab.touchscreen.touchStart(at.x, at.y);
+    await new Promise((resolve) => setTimeout(resolve, hold));
+    await this.tab.touchscreen.touchEnd();
+    await this.settle();
+  }
+
+  // Gives the page another screen while it is up (a browser window resized, a tablet
+  // turned) and waits until the program has shown its main window anew for it.
+  async setScreen({ width, height, deviceScaleFactor, hasTouch }) {
+    const before = await this.evaluate(() => JSON.stringify(window.hororo.place));
+    const now = this.tab.viewport();
+    await this.tab.setViewport({
+      width,
+      height,
+      deviceScaleFactor: deviceScaleFactor ?? now.deviceScaleFactor,
+      hasTouch: hasTouch ?? now.hasTouch,
+    });
+    // A screen on which the window keeps its place and size changes nothing to wait for.
+    for (const end = Date.now() + 5000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 50)))
+      if ((await this.evaluate(() => JSON.stringify(window.hororo.place))) !== before) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
     await this.settle();
   }
 
@@ -377,11 +471,8 @@ export class ProgramPage {
   // by the launcher); returns once the new page has loaded. Its program is then this
   // object's: waitForWindow() waits for its window.
   async clickToOpen(x, y) {
-    const box = await this.windowBox();
-    await Promise.all([
-      this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }),
-      this.tab.mouse.click(box.x + x, box.y + y),
-    ]);
+    const at = await this.pagePoint(x, y);
+    await Promise.all([this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }), this.tab.mouse.click(at.x, at.y)]);
   }
 
   // The text of the text box at window coordinates, as a user copies it: a click in it,
@@ -408,8 +499,15 @@ export class ProgramPage {
 
   // The colour drawn at window coordinates, [r, g, b]; outside the window too (the page).
   async pixelAt(x, y) {
-    const box = await this.windowBox();
-    const png = await this.image({ x: box.x + x, y: box.y + y, width: 1, height: 1 });
+    const at = await this.pagePoint(x, y);
+    const png = await this.image({ x: at.x, y: at.y, width: 1, height: 1 });
+    return [png.data[0], png.data[1], png.data[2]];
+  }
+
+  // The colour drawn at the screen's coordinates.
+  async pixelOnScreen(x, y) {
+    const at = await this.screenPoint(x, y);
+    const png = await this.image({ x: at.x, y: at.y, width: 1, height: 1 });
     return [png.data[0], png.data[1], png.data[2]];
   }
 

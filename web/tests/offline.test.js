@@ -16,9 +16,13 @@ import { ENGINES, engineMissing, launchBrowser, openProgram, startSite } from ".
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const SITE = process.env.SITE;
-// The page around a window (web/page.css), and the other one of the second build below.
-const PAGE = [200, 200, 200];
-const NEW_PAGE = [160, 180, 220];
+// The screen round the window: the grey Qt's web port clears it to.
+const SCREEN = [51, 51, 51];
+// The page's colour (web/page.css), and the other one of the second build below, as the
+// browser gives an element's style. Qt's screen fills the page, so the page's own colour
+// is read from its style: what tells which build's files the browser was given.
+const PAGE = "rgb(51, 51, 51)";
+const NEW_PAGE = "rgb(160, 180, 220)";
 
 let work;
 // A second build of the same sources whose page colour differs: laid out from the build's
@@ -31,8 +35,8 @@ before(() => {
   for (const name of ["hororo.js", "page.html.in", "service_worker.js"])
     fs.copyFileSync(path.join(here, "..", name), path.join(web, name));
   const style = fs.readFileSync(path.join(here, "..", "page.css"), "utf8");
-  assert.match(style, /background: #c8c8c8;/);
-  fs.writeFileSync(path.join(web, "page.css"), style.replace("background: #c8c8c8;", "background: #a0b4dc;"));
+  assert.match(style, /background: #333;/);
+  fs.writeFileSync(path.join(web, "page.css"), style.replace("background: #333;", "background: #a0b4dc;"));
   second = path.join(work, "second");
   execFileSync("/usr/bin/python3", [path.join(here, "..", "make_site.py"), `@${path.join(SITE, "..", "make_site.args")}`,
     "--site", second, "--web", web], { stdio: "ignore" });
@@ -51,12 +55,15 @@ function serverFolder(name, folders) {
 // The site under `folder` of a served root: what openProgram takes.
 const within = (server, folder) => ({ address: `${server.address}${folder}/` });
 
-// What the page's window shows: up, at its size, drawn, on the page's colour.
+// What the page's window shows: up, at its size, drawn, on Qt's screen, in a page of
+// the build whose colour is `page`.
 async function assertDrawn(program, page = PAGE) {
   const state = await program.waitForWindow();
   const { width, height } = state.window;
   assert.ok((await program.windowColourCount()) > 50, `${state.path}: the window is drawn`);
-  assert.deepEqual(await program.pixelAt(width + 2, height + 2), page, `${state.path}: the page around the window`);
+  assert.deepEqual(await program.pixelAt(width + 2, height + 2), SCREEN, `${state.path}: the screen around the window`);
+  assert.equal(await program.evaluate(() => getComputedStyle(document.body).backgroundColor), page,
+    `${state.path}: the page's colour`);
   return state;
 }
 

@@ -301,7 +301,8 @@ test("each element lies over its control, at any size the window is shown", asyn
     };
     await expectPlaces(1, "");
 
-    // The canvas shown at half its size: the window is drawn at half size.
+    // The canvas (the screen, the page's viewport of 1024 × 800) shown at half its size:
+    // the window is drawn at half size.
     const resize = (width, height, tellQt) =>
       program.tab.evaluate(
         (width, height, tellQt) => {
@@ -314,12 +315,12 @@ test("each element lies over its control, at any size the window is shown", asyn
         height,
         tellQt,
       );
-    await resize(803 / 2, 312 / 2, false);
+    await resize(1024 / 2, 800 / 2, false);
     await program.settle();
     await expectPlaces(0.5, "at half size");
 
-    // Qt's screen grows (the window with it, as Qt shows a main window on the web):
-    // the controls stay where they are, and so do the elements once Qt has told of it.
+    // Qt's screen takes another size: the window is drawn as it was, in the middle of
+    // the new screen, and the elements follow once Qt has told of it.
     await resize(1000, 600, true);
     await AccessibilityTree.until(
       program,
@@ -523,17 +524,18 @@ test("zunaku: the page's editing and typing reach the dialog's text box", async 
 // them, and a click on one presses its control.
 test("the elements take the pointer only once a reader is there", async () => {
   await withPage("kobaru.html", "コバル Ver 2.00", async (program) => {
-    const at = (x, y) =>
-      program.tab.evaluate(
+    // What the page has at the window's point x, y.
+    const at = async (x, y) => {
+      const point = await program.pagePoint(x, y);
+      return program.tab.evaluate(
         (x, y) => {
-          const canvas = document.querySelector("#screen canvas");
-          const box = canvas.getBoundingClientRect();
-          const hit = document.elementFromPoint(box.left + x, box.top + y);
-          return hit === canvas ? "canvas" : hit.getAttribute("aria-label");
+          const hit = document.elementFromPoint(x, y);
+          return hit === document.querySelector("#screen canvas") ? "canvas" : hit.getAttribute("aria-label");
         },
-        x,
-        y,
+        point.x,
+        point.y,
       );
+    };
     // The centre of place 1 (48, 60; 34 × 34).
     assert.equal(await at(65, 77), "canvas");
     let tree = await AccessibilityTree.of(program);

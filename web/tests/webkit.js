@@ -2,7 +2,7 @@
 // (webkit2gtk-driver) over the W3C WebDriver protocol, its browser WebKitGTK's MiniBrowser
 // on the X display given. A browser object with the part of puppeteer's that the harness
 // uses: newPage(), close(); a tab with goto, reload, evaluate, waitForFunction,
-// setViewport, screenshot, mouse.click and title.
+// setViewport, viewport, screenshot, mouse.click and title.
 //
 // The protocol is a few JSON requests over HTTP, spoken here with Node's own fetch: the
 // WebDriver clients on the npm registry bring tools that download drivers and browsers,
@@ -96,19 +96,30 @@ class WebKitTab {
   // The window made as large as it must be for a viewport of the size asked. The page
   // learns of a new window size a while after the window has it (later on a busy
   // machine): the viewport is read until it holds still, and corrected until it is right.
-  async setViewport({ width, height }) {
+  // The protocol sets no pixel ratio and no touch screen: a page asked on one is refused.
+  async setViewport({ width, height, deviceScaleFactor = 1, hasTouch = false }) {
+    if (deviceScaleFactor !== 1 || hasTouch)
+      throw new Error(`WebKit's WebDriver emulates no pixel ratio (${deviceScaleFactor}) or touch screen (${hasTouch})`);
     const viewport = () => this.evaluate(() => [innerWidth, innerHeight]);
     for (let i = 0; i < 40; i++) {
       const seen = await viewport();
       await pause(100);
       const now = await viewport();
       if (seen[0] !== now[0] || seen[1] !== now[1]) continue;
-      if (now[0] === width && now[1] === height) return;
+      if (now[0] === width && now[1] === height) {
+        this.size = { width, height, deviceScaleFactor: 1, hasTouch: false };
+        return;
+      }
       const rect = await this.send("GET", "/window/rect");
       await this.send("POST", "/window/rect", { width: rect.width + width - now[0], height: rect.height + height - now[1] });
       await pause(200);
     }
     throw new Error(`WebKit's viewport does not take ${width} × ${height}: ${await viewport()}`);
+  }
+
+  // The viewport last set, as puppeteer's page gives it.
+  viewport() {
+    return this.size ?? null;
   }
 
   // The viewport as a PNG (a Buffer), or the clip of it given in page coordinates.

@@ -44,26 +44,32 @@ async function withProgram(page, body) {
 }
 
 // The second window is over the main window, whole on the screen, active, with its caption
-// bar; the main window keeps its place and size.
+// bar; the main window keeps its size.
 async function expectOver(program, window, mainSize) {
   const windows = await program.windows();
-  const main = windows.find((w) => w.main);
-  assert.deepEqual(main.client, { x: 0, y: 0, ...mainSize });
+  const main = windows.find((w) => w.main).client;
+  assert.deepEqual([main.width, main.height], [mainSize.width, mainSize.height]);
   assert.equal(window.main, false);
   assert.ok(window.active, "the window opened has the focus");
   assert.ok(window.frame.y < window.client.y, "a caption bar above the client area");
   const overlap =
-    Math.min(window.frame.x + window.frame.width, mainSize.width) > Math.max(window.frame.x, 0) &&
-    Math.min(window.frame.y + window.frame.height, mainSize.height) > Math.max(window.frame.y, 0);
+    Math.min(window.frame.x + window.frame.width, main.x + main.width) > Math.max(window.frame.x, main.x) &&
+    Math.min(window.frame.y + window.frame.height, main.y + main.height) > Math.max(window.frame.y, main.y);
   assert.ok(overlap, "over the game's window");
-  const canvas = await program.windowBox();
+  const { screen } = await program.state();
   assert.ok(
     window.frame.x >= 0 &&
       window.frame.y >= 0 &&
-      canvas.width >= window.frame.x + window.frame.width &&
-      canvas.height >= window.frame.y + window.frame.height,
-    `whole on the screen: ${JSON.stringify(window.frame)} in ${canvas.width} × ${canvas.height}`,
+      screen.width >= window.frame.x + window.frame.width &&
+      screen.height >= window.frame.y + window.frame.height,
+    `whole on the screen: ${JSON.stringify(window.frame)} in ${screen.width} × ${screen.height}`,
   );
+}
+
+// The main window as drawn.
+async function drawnWindow(program) {
+  const box = await program.windowBox();
+  return program.image({ x: box.x, y: box.y, width: box.width, height: box.height });
 }
 
 test("kobaru's help window opens over the game and its close box closes it back to the game", async () => {
@@ -71,7 +77,7 @@ test("kobaru's help window opens over the game and its close box closes it back 
     const size = { width: 803, height: 312 };
     // The message line Edit1 at 29, 168 (569 × 27) on Panel1 (24, 8): white inside.
     assert.deepEqual(await program.pixelAt(618, 199), WHITE);
-    const before = await program.image({ x: 0, y: 0, ...size });
+    const before = await drawnWindow(program);
     // The help button SpeedButton1 at 705, 240 (49 × 41).
     await program.clickAt(705 + 24, 240 + 20);
     const caption = helpTitle("stones/help/kobaru.hhp");
@@ -85,12 +91,12 @@ test("kobaru's help window opens over the game and its close box closes it back 
     await program.clickCloseBox(help);
     const [game] = await program.waitForOnly(["コバル Ver 2.00"]);
     assert.ok(game.active, "the game has the focus again");
-    const canvas = await program.windowBox();
-    assert.deepEqual([canvas.width, canvas.height], [size.width, size.height], "the screen is the game's again");
+    const box = await program.windowBox();
+    assert.deepEqual([box.width, box.height], [size.width, size.height], "the game's window at its size");
     assert.deepEqual(await program.pixelAt(618, 199), WHITE, "the game is seen again");
     await program.screenshot("kobaru-help-closed");
     // Drawn as before, every control in its place.
-    const afterwards = await program.image({ x: 0, y: 0, ...size });
+    const afterwards = await drawnWindow(program);
     assert.ok(afterwards.data.equals(before.data), "the game's window is drawn as before the help opened");
   });
 });
@@ -108,7 +114,7 @@ test("pokkeri's how-to window opens over the puzzle at its size and もどる cl
     assert.deepEqual([howTo.client.width, howTo.client.height], [430, 358]);
     // Inside its list (16, 16; 409 × 289), right of its longest lines (24 characters of
     // 15 pixels): white.
-    assert.deepEqual(await program.pixelAt(howTo.client.x + 16 + 409 - 12, howTo.client.y + 200), WHITE);
+    assert.deepEqual(await program.pixelOnScreen(howTo.client.x + 16 + 409 - 12, howTo.client.y + 200), WHITE);
 
     // もどる: Button1 at 168, 320 (89 × 25).
     await program.clickIn(howTo, 168 + 44, 320 + 12);

@@ -90,24 +90,27 @@ test("the problem dialog opens over the card table, whole, and its problem is de
     const windows = await program.windows();
     const table = windows.find((w) => w.main);
     assert.equal(table.caption, TABLE);
-    assert.deepEqual(table.client, { x: 0, y: 0, width: 690, height: 484 });
+    assert.deepEqual([table.client.width, table.client.height], [690, 484]);
     // A window of its own at its size, with its caption bar, over the table.
     assert.equal(dialog.main, false);
     assert.deepEqual([dialog.client.width, dialog.client.height], [480, 532]);
     assert.ok(dialog.frame.y < dialog.client.y, "a caption bar above the client area");
-    assert.ok(dialog.frame.x >= 0 && dialog.frame.x + dialog.frame.width <= table.client.width, "over the table");
-    // Whole on the screen: the page's canvas holds it, and it is drawn to its bottom
-    // edge, below the table's (484): the face under the keypad (8, 223; 464 × 301).
-    const canvas = await program.windowBox();
-    assert.ok(canvas.width >= dialog.frame.x + dialog.frame.width && canvas.height >= dialog.frame.y + dialog.frame.height);
-    assert.ok(dialog.client.y + 528 > 484);
-    assert.deepEqual(await program.pixelAt(dialog.client.x + 240, dialog.client.y + 528), FACE);
+    assert.ok(
+      dialog.frame.x >= table.client.x && dialog.frame.x + dialog.frame.width <= table.client.x + table.client.width,
+      "over the table",
+    );
+    // Whole on the screen, and drawn to its bottom edge, below the table's (484): the
+    // face under the keypad (8, 223; 464 × 301).
+    const { screen } = await program.state();
+    assert.ok(screen.width >= dialog.frame.x + dialog.frame.width && screen.height >= dialog.frame.y + dialog.frame.height);
+    assert.ok(dialog.client.y + 528 > table.client.y + 484);
+    assert.deepEqual(await program.pixelOnScreen(dialog.client.x + 240, dialog.client.y + 528), FACE);
     // No cards before a problem is chosen.
     assert.deepEqual(await program.pixelAt(...PLACE22), FACE);
 
     await choose(program, dialog, "1");
     const box = await program.windowBox();
-    assert.deepEqual([box.width, box.height], [690, 484], "the screen is the table's again");
+    assert.deepEqual([box.width, box.height], [690, 484], "the table at its size");
     assert.notDeepEqual(await program.pixelAt(...PLACE22), FACE, "the cards are dealt");
     await program.screenshot("zunaku-dealt");
   });

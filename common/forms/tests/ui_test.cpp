@@ -406,6 +406,61 @@ TEST(PictureBoxClicks, DoubleClickIsOneClickThenOneDoubleClick) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A place button under a finger: a tap is the left button's press, answered when the
+// finger is lifted on the button; held still for the long press's time it is the right
+// button's, answered then, and the lifting adds nothing; a finger that moves makes no
+// long press, and one lifted off the button no press. The mouse's presses are answered
+// at once, as before.
+TEST(PressButtonTouch, ATapIsTheLeftButtonAndALongPressTheRightButton) {
+  PressButton button;
+  button.resize(40, 40);
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  std::vector<Qt::MouseButton> presses;
+  QObject::connect(&button, &PressButton::mouseDown, [&](Qt::MouseButton b) { presses.push_back(b); });
+  // Freed here: Qt's test library leaves it to the caller.
+  const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+  QPointingDevice* finger = device.get();
+  const QPoint at(20, 20);
+
+  QTest::touchEvent(&button, finger).press(0, at);
+  EXPECT_TRUE(presses.empty());
+  EXPECT_TRUE(button.isDown());
+  QTest::touchEvent(&button, finger).release(0, at);
+  EXPECT_EQ(presses, std::vector<Qt::MouseButton>{Qt::LeftButton});
+
+  presses.clear();
+  QTest::touchEvent(&button, finger).press(0, at);
+  QTest::qWait(PressButton::kLongPressMs + 200);
+  EXPECT_EQ(presses, std::vector<Qt::MouseButton>{Qt::RightButton});
+  EXPECT_FALSE(button.isDown());
+  QTest::touchEvent(&button, finger).move(0, at + QPoint(2, 1));
+  QTest::touchEvent(&button, finger).release(0, at + QPoint(2, 1));
+  EXPECT_EQ(presses, std::vector<Qt::MouseButton>{Qt::RightButton});
+
+  presses.clear();
+  QTest::touchEvent(&button, finger).press(0, QPoint(5, 5));
+  QTest::touchEvent(&button, finger).move(0, QPoint(30, 30));
+  QTest::qWait(PressButton::kLongPressMs + 200);
+  EXPECT_TRUE(presses.empty());
+  QTest::touchEvent(&button, finger).release(0, QPoint(30, 30));
+  EXPECT_EQ(presses, std::vector<Qt::MouseButton>{Qt::LeftButton});
+
+  presses.clear();
+  QTest::touchEvent(&button, finger).press(0, at);
+  QTest::touchEvent(&button, finger).move(0, QPoint(90, 90));
+  QTest::touchEvent(&button, finger).release(0, QPoint(90, 90));
+  QTest::qWait(PressButton::kLongPressMs + 100);
+  EXPECT_TRUE(presses.empty());
+
+  QTest::mousePress(&button, Qt::LeftButton, {}, at);
+  EXPECT_EQ(presses, std::vector<Qt::MouseButton>{Qt::LeftButton});
+  QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
+  QTest::mousePress(&button, Qt::RightButton, {}, at);
+  QTest::mouseRelease(&button, Qt::RightButton, {}, at);
+  EXPECT_EQ(presses, (std::vector<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton}));
+}
+
 // The items sit one under another inside the frame, below the caption; a click on an
 // item is reported even when it is the chosen one, and only a click changes the choice.
 // Runs `last` when its parent frees its children, which QWidget's destructor does

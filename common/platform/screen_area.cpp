@@ -1,3 +1,5 @@
+// The area a window may fill, the same on every platform: its screen's available area
+// less its frame.
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
