@@ -13,23 +13,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-cache=${HORORO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hororo}
+# shellcheck source=SCRIPTDIR/../cached_build.sh
+source "$root/scripts/cached_build.sh"
 # The host Qt (moc, rcc, uic and Qt's CMake tools) must be the same version.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 emscripten=$(dpkg-query -W -f='${Version}' emscripten)
-key=$(cat "$0" "$here/emsdk.sh" "$here/qt-size.patch" <(echo "$version $emscripten") | sha256sum | cut -c1-12)
-prefix=$cache/qt-wasm-$key
-
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work=$cache/qt-wasm-build-$key
-log=$cache/qt-wasm-$key.log
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-echo "Building Qt for WebAssembly into $prefix (log: $log); this takes a while the first time" >&2
 build() {
   # Qt's CMake asks emscripten's version of an emsdk folder; emsdk.sh makes one over
   # Debian's emscripten. emcc's optimiser needs Debian's acorn (node-acorn).
@@ -83,20 +71,4 @@ build() {
   cp "$src"/LICENSES/*.txt "$prefix/licenses/"
   cp "$src/debian/copyright" "$prefix/licenses/qt-copyright.txt"
 }
-# In a subshell of its own, so that the first failing step stops the build: errexit
-# is set inside it (a subshell takes the caller's, which is off here so that the
-# status can be read; set -e would not hold inside a condition either).
-set +e
-start=$(date +%s)
-(set -e; build) >"$log" 2>&1
-status=$?
-set -e
-if [ $status -ne 0 ]; then
-  echo "Qt for WebAssembly failed to build; the end of $log:" >&2
-  grep -m 20 -B 2 -A 6 -E '^FAILED|error:|CMake Error' "$log" >&2 || tail -40 "$log" >&2
-  exit 1
-fi
-echo "Qt for WebAssembly built in $(($(date +%s) - start)) s" >>"$log"
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix"
+cached_build qt-wasm "Qt for WebAssembly" "$0" "$here/emsdk.sh" "$here/qt-size.patch" -- "$version $emscripten"

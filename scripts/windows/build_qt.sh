@@ -13,23 +13,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-cache=${HORORO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hororo}
+# shellcheck source=SCRIPTDIR/../cached_build.sh
+source "$root/scripts/cached_build.sh"
 toolchain=$root/packaging/windows/mingw-w64.cmake
 # The host Qt (moc, rcc, uic and Qt's CMake tools) must be the same version.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-key=$(cat "$0" "$toolchain" <(echo "$version") | sha256sum | cut -c1-12)
-prefix=$cache/qt-windows-$key
-
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work=$cache/qt-windows-build-$key
-log=$cache/qt-windows-$key.log
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-echo "Building Qt for Windows into $prefix (log: $log); this takes a while the first time" >&2
 build() {
   "$root/scripts/fetch_source.sh" qt6-base "$work/src"
   src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
@@ -68,17 +56,4 @@ build() {
   cp "$src"/LICENSES/*.txt "$prefix/licenses/"
   cp "$src/debian/copyright" "$prefix/licenses/qt-copyright.txt"
 }
-# In a subshell of its own, so that the first failing step stops the build (set -e
-# would not hold inside a condition).
-set +e
-(build) >"$log" 2>&1
-status=$?
-set -e
-if [ $status -ne 0 ]; then
-  echo "Qt for Windows failed to build; the end of $log:" >&2
-  grep -m 20 -B 2 -A 6 -E '^FAILED|error:' "$log" >&2 || tail -40 "$log" >&2
-  exit 1
-fi
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix"
+cached_build qt-windows "Qt for Windows" "$0" "$toolchain" -- "$version"
