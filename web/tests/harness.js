@@ -470,9 +470,15 @@ export class ProgramPage {
   // A click that opens another page of the site in this one's place (a program started
   // by the launcher); returns once the new page has loaded. Its program is then this
   // object's: waitForWindow() waits for its window.
-  async clickToOpen(x, y) {
+  async clickToOpen(x, y, options = {}) {
     const at = await this.pagePoint(x, y);
-    await Promise.all([this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }), this.tab.mouse.click(at.x, at.y)]);
+    await Promise.all([this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }), this.tab.mouse.click(at.x, at.y, options)]);
+  }
+
+  // The same by a tap (a page opened with hasTouch).
+  async tapToOpen(x, y) {
+    const at = await this.pagePoint(x, y);
+    await Promise.all([this.tab.waitForNavigation({ timeout: WINDOW_TIMEOUT_MS }), this.tab.touchscreen.tap(at.x, at.y)]);
   }
 
   // The text of the text box at window coordinates, as a user copies it: a click in it,
