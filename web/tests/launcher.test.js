@@ -1,5 +1,5 @@
 // The launcher starts a game as a child does: choose a row, press the start button
-// (real clicks), and the game's page opens in its place and shows the game's window.
+// (real clicks and taps), and the game's page opens in its place and shows the game's window.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
