@@ -180,9 +180,9 @@ def load_checks(games_file, game):
     if not game.get("wayland_check"):
         return None
     path = os.path.join(os.path.dirname(os.path.abspath(games_file)), game["wayland_check"])
-    spec = importlib.util.spec_from_file_location("checks_" + game["program"], path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("checks_" + game["program"], path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -1,7 +1,7 @@
 // Every page of the site brings up its program's main window, drawn: the page is the
 // program the launcher names, its tab carries the program's application title (the
 // taskbar's label on the desktop), the window has its client size, and its colours
-// stand where the windows' descriptions put them. In each browser engine that runs here:
+// stand at the windows' design places. In each browser engine that runs here:
 // Chromium, Firefox (Gecko) and WebKitGTK (Safari's engine); an engine that is not
 // installed is skipped, saying what is missing. On every screen a child's device gives
 // it (a Chromebook's browser, a tablet either way up, a phone, at their pixel ratios)
@@ -28,7 +28,7 @@ const PAGE = [51, 51, 51];
 const FRAME = { left: 4, top: 26, right: 4, bottom: 4 };
 
 // Each program: its page, application title, client size, and places (window
-// coordinates) where the window's description puts a known colour: the window's face
+// coordinates) where the window's design puts a known colour: the window's face
 // where its controls leave it free, and each side of an edge of a control (a text
 // box's white just inside its far corner, the colour around it just outside, 8 pixels
 // from the edge so that a window shown at half its size still has them on their sides),
@@ -144,8 +144,8 @@ for (const engine of ENGINES) {
           assert.deepEqual([box.width, box.height], [width, height], "the window at its client size");
           assert.ok(Math.abs(box.x - (1024 - width) / 2) <= 1 && Math.abs(box.y - (800 - height) / 2) <= 1, "in the middle");
 
-          // Drawn: far more than a blank canvas's one colour, the window's colours where the
-          // description puts them, and the page just outside the window's corner.
+          // Drawn: far more than a blank canvas's one colour, the window's colours where its
+          // design puts them, and the page just outside the window's corner.
           assert.ok((await program.windowColourCount()) > 50, "the window is drawn");
           for (const [x, y, colour] of expected.colours)
             assert.deepEqual(await program.pixelAt(x, y), colour, `colour at ${x}, ${y}`);
@@ -212,7 +212,7 @@ const screenGrey = (c) => c.every((v, i) => Math.abs(v - PAGE[i]) <= 16);
 // where the window begins and ends along the row and the column through its margin
 // (the first and last pixels that are not the screen's grey), its size, its place in
 // the middle, its first pixel at each edge in the window's own colour (no edge blurred
-// across two device pixels), and the described colours where the controls are.
+// across two device pixels), and the design's colours where the controls are.
 async function expectWhole(program, expected, viewport, ratio) {
   const where = `${expected.program} on ${viewport.join(" × ")} at ${ratio}`;
   const [width, height] = fittedSize(expected.size, viewport);
@@ -255,7 +255,7 @@ async function expectWhole(program, expected, viewport, ratio) {
 }
 
 // A game's other windows are whole on the screen too, with their frames: fitted into the
-// viewport in their proportions where their client size (as the descriptions give it)
+// viewport in their proportions where their client size (the window's design size)
 // does not fit, at that size where it does, as large as the viewport lets them be. Where
 // they are is read from the page's accessibility tree (a window is a region there, over
 // its client area).

@@ -1,14 +1,14 @@
 // The games' sounds in the browser, heard from outside the program: the page's Web Audio
 // is recorded by a script that wraps it (audio_recorder.js) while a child's clicks and
 // keys play the game. Which sound a buffer is comes from the wave files' own headers, as
-// the page holds them; what plays when comes from the games' descriptions; sound may
+// the page holds them; what plays when comes from the games' rules; sound may
 // start only with the first tap or key (the browser's rule, which the harness's Chromium
 // keeps).
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { recordAudio, readWave } from "./audio_recorder.js";
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
 // How far a position measured on the page's clock may stray from the one expected.
 const SLACK_S = 0.25;
@@ -37,20 +37,11 @@ const POKKERI = {
   answer: [8 + 365 + 58, 61 + 278 + 33],
 };
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 // A page of the site with its audio recorded.
 async function openGame(page) {
-  const program = await openProgram(browser, site, page, { initScripts: [recordAudio] });
+  const program = await pack.open(page, { initScripts: [recordAudio] });
   await program.waitForWindow();
   return program;
 }

@@ -3,25 +3,16 @@
 // (1024 × 768, or the tablet upright at 768 × 1024, where kobaru is shown smaller),
 // and every tap, double tap and long press goes through the browser's touch input.
 // What the games do is read from the screen: the faces and stones drawn, the counts and
-// messages in the text boxes, in the words of the windows' descriptions.
+// messages in the text boxes, in the games' own words.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 async function onTablet(page, screen, play) {
-  const program = await openProgram(browser, site, page, { ...screen, hasTouch: true });
+  const program = await pack.open(page, { ...screen, hasTouch: true });
   try {
     await program.waitForWindow();
     await program.evaluate(() => {

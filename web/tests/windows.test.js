@@ -5,10 +5,10 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const WHITE = [255, 255, 255];
@@ -19,19 +19,10 @@ function helpTitle(project) {
   return text.match(/^Title=(.*)$/m)[1].trim();
 }
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 async function withProgram(page, body) {
-  const program = await openProgram(browser, site, page);
+  const program = await pack.open(page);
   try {
     await program.waitForWindow();
     await body(program);
@@ -123,7 +114,7 @@ test("pokkeri's how-to window opens over the puzzle at its size and もどる cl
   });
 });
 
-// おしまい of each game, where its window's description puts it (left, top; width × height).
+// おしまい of each game, where its window's design puts it (left, top; width × height).
 const ENDINGS = [
   { page: "zunaku.html", button: [608, 416, 73, 60] },
   { page: "pokkeri.html", button: [496 + 112, 61 + 278, 81, 67] },

@@ -78,7 +78,7 @@ class Source final : public SoundFile {
   }
   ~Source() override { close(fd_); }
 
-  const pa_sample_spec& Spec() const { return format_; }
+  const pa_sample_spec& DeviceFormat() const { return format_; }
 
   // Reads up to `size` bytes of sound data from `at` on; fewer where the file ends
   // before its header said (cut short while the program runs).
@@ -393,7 +393,7 @@ class Connection {
 
   // A stream on the default output for the play's sound from byte `from` on.
   bool MakeStream(PlayState& play, qint64 from) {
-    const pa_sample_spec& format = play.source.Spec();
+    const pa_sample_spec& format = play.source.DeviceFormat();
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
     pa_stream* stream = pa_stream_new_with_proplist(context_, "sound", &format, nullptr, props);

@@ -98,7 +98,7 @@ class Source final : public SoundFile {
   }
   ~Source() override { system_->CloseFile(file_); }
 
-  const WAVEFORMATEX& Spec() const { return format_; }
+  const WAVEFORMATEX& DeviceFormat() const { return format_; }
 
   // Reads up to `size` bytes of sound data from `at` on; fewer where the file ends
   // before its header said (cut short while the program runs). Only the worker reads.
@@ -339,7 +339,7 @@ class WindowsSound::Worker {
   // when none can be opened.
   std::unique_ptr<Stream> OpenStream(const Source& source, qint64 from, QString& reason) {
     auto stream = std::make_unique<Stream>();
-    const MMRESULT result = system_->Open(&stream->out, source.Spec(), wake_);
+    const MMRESULT result = system_->Open(&stream->out, source.DeviceFormat(), wake_);
     if (result != MMSYSERR_NOERROR) {
       reason = result == MMSYSERR_BADDEVICEID || result == MMSYSERR_NODRIVER
                    ? QStringLiteral("no sound output device")
@@ -347,7 +347,7 @@ class WindowsSound::Worker {
       return nullptr;
     }
     const qint64 frame = source.FrameBytes();
-    const qint64 bytes = std::max<qint64>(1, qint64(source.Spec().nSamplesPerSec) * kBufferMs / 1000) * frame;
+    const qint64 bytes = std::max<qint64>(1, qint64(source.DeviceFormat().nSamplesPerSec) * kBufferMs / 1000) * frame;
     stream->headers.resize(kBuffers);
     stream->data.resize(kBuffers);
     stream->prepared.assign(kBuffers, false);
