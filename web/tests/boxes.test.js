@@ -3,9 +3,9 @@
 // while the box is up, as it does in the desktop's box) brings up the mascot's error
 // behind it. Shown one at a time, in the order the desktop shows them.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
 const WHITE = [255, 255, 255];
 // Inning 1's team A button, Button1 at 82, 53 (55 × 60), and its marker, Shape2 at
@@ -15,19 +15,10 @@ const MARKER1 = [83 + 27, 185 + 6];
 // "２かしょまちがい", the second item of RadioGroup1 (160, 352; 146 × 129), on its circle.
 const TWO_MISTAKES = [160 + 15, 352 + 98];
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 test("a box that a timer brings up while another is up waits its turn", async () => {
-  const program = await openProgram(browser, site, "dorimen.html");
+  const program = await pack.open("dorimen.html");
   try {
     await program.waitForWindow();
     // Two mistakes; then the same inning twice, which puts it back as dealt and counts

@@ -1,7 +1,7 @@
 // What the web tests share: the site served by the pack's own server (web/serve.py),
 // Debian's Chromium driven headless through the DevTools protocol (puppeteer-core, which
 // downloads no browser), and a program's page seen as a user sees it: its window, clicks
-// and taps at the window's own coordinates (as the description gives places, wherever
+// and taps at the window's own coordinates (the windows' design places, wherever
 // and at whatever scale the page shows the window), its pixels and screenshots.
 //
 //   const site = await startSite();            // SITE: the folder (build-web/site)
@@ -26,6 +26,7 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { PNG } from "pngjs";
@@ -222,6 +223,25 @@ export async function openProgram(
   const program = new ProgramPage(tab);
   await tab.goto(site.address + page);
   return program;
+}
+
+// What a test file of one engine shares: the site served and a Chromium up for all its
+// tests (from before the first to after the last), and a page of the site opened in it:
+//
+//   const pack = servedPack();
+//   const program = await pack.open("kobaru.html", { width: 1366, height: 655 });
+export function servedPack() {
+  let site;
+  let browser;
+  before(async () => {
+    site = await startSite();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+  return { open: (page, options) => openProgram(browser, site, page, options) };
 }
 
 // Keeps the texts the page puts on the clipboard (window.hororoClipboard), as a user

@@ -1,9 +1,9 @@
 // The launcher starts a game as a child does: choose a row, press the start button
 // (real clicks and taps), and the game's page opens in its place and shows the game's window.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
 // Window coordinates of the launcher's controls: Panel1 at 25, 4 holds the rows
 // (left, top; width × height); Button1 at 25, 439 (305 × 65).
@@ -44,21 +44,12 @@ const CASES = [
   { row: 10, screen: CHROMEBOOK, page: "/pokkeri.html", program: "pokkeri", title: "ポッケリ", size: { width: 714, height: 760 } },
 ];
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 for (const c of CASES) {
   const how = [c.row ? `row ${c.row}` : "the first row", c.by, c.screen && `on ${c.screen.width} × ${c.screen.height}`];
   test(`the launcher starts ${c.program} (${how.filter(Boolean).join(", ")})`, async () => {
-    const launcher = await openProgram(browser, site, "index.html", c.screen ?? {});
+    const launcher = await pack.open("index.html", c.screen ?? {});
     try {
       await launcher.waitForWindow();
       if (c.first) await launcher.clickAt(...rowPoint(c.first));
@@ -90,7 +81,7 @@ for (const c of CASES) {
 // gives it under ja_JP.UTF-8 (the GNU C library's Japanese catalogue) and the full
 // stop the box adds; OK closes it, and the launcher goes on starting games.
 test("セッコラ, outside the pack, gives the standard error box and the launcher goes on", async () => {
-  const launcher = await openProgram(browser, site, "index.html");
+  const launcher = await pack.open("index.html");
   try {
     await launcher.waitForWindow();
     await launcher.clickAt(...rowPoint(2));
@@ -123,7 +114,7 @@ test("セッコラ, outside the pack, gives the standard error box and the launc
 
 // とじる ends the launcher: its page says that the pack is closed and links back to it.
 test("とじる closes the pack and its page opens it again", async () => {
-  const launcher = await openProgram(browser, site, "index.html");
+  const launcher = await pack.open("index.html");
   try {
     await launcher.waitForWindow();
     await launcher.clickAt(...CLOSE_BUTTON);

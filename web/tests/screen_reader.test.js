@@ -7,10 +7,10 @@
 // prompts) and the names the desktop's tests expect of the pieces; the places are
 // those the windows are laid out at.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { AccessibilityTree } from "./accessibility_tree.js";
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
 const KOBARU_PLACES = Array.from({ length: 18 }, (_, i) => i + 1);
 // The stone row's opening look: black on 1 to 6, white on 7 to 12, 13 to 18 empty.
@@ -182,21 +182,12 @@ const PAGES = [
   },
 ];
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 // Opens a page and waits for its tree to hold the window of `caption` (and what
 // `ready` asks of the tree); runs `body(program)` and closes the page.
 async function withPage(page, caption, body, ready = () => true) {
-  const program = await openProgram(browser, site, page);
+  const program = await pack.open(page);
   try {
     await program.waitForWindow();
     await AccessibilityTree.until(program, (tree) => tree.findAll("region", caption).length === 1 && ready(tree), {

@@ -3,9 +3,9 @@
 // to its end by clicks brings the completion question, whose Yes deals again and whose
 // No opens the dialog; and boxes that come together are shown one at a time, in order.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, openProgram, startSite } from "./harness.js";
+import { servedPack } from "./harness.js";
 
 const FACE = [240, 240, 240];
 const TABLE = "ずなくり Ver 2.00";
@@ -30,19 +30,10 @@ const LEFT_PILE = [536 + 27, 48 + 32];
 // Place 22 (552, 304), just right of where the dialog opens: its card's face.
 const PLACE22 = [600, 340];
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const pack = servedPack();
 
 async function withZunaku(body) {
-  const program = await openProgram(browser, site, "zunaku.html");
+  const program = await pack.open("zunaku.html");
   try {
     await program.waitForWindow();
     await body(program);
