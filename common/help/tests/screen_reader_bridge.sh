@@ -16,31 +16,13 @@ case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;;
 esac
 
-folder=$(mktemp -d "${TMPDIR:-/tmp}/hororo-bridge-XXXXXX") || exit 1
-chmod 700 "$folder"
-stop_all() {
-  local f
-  for f in "$folder"/*.pid; do
-    [ -e "$f" ] && kill "$(cat "$f")" 2>/dev/null
-  done
-  rm -rf "$folder"
-}
-# Should this script itself be killed (a ctest time-out), a watcher still stops what
-# was started here.
-(
-  trap '' HUP INT TERM
-  while kill -0 $$ 2>/dev/null; do sleep 1; done
-  stop_all
-) </dev/null >/dev/null 2>&1 &
-watcher=$!
+# shellcheck source=SCRIPTDIR/../../testing/private_folder.sh
+source "$(dirname "$0")/../../testing/private_folder.sh"
+private_folder bridge
 
 skip() {
   export HORORO_BRIDGE_SKIP="$1"
-  "${command[@]}"
-  status=$?
-  kill "$watcher" 2>/dev/null
-  stop_all
-  exit $status
+  run_and_end "${command[@]}"
 }
 command=("$@")
 
@@ -77,8 +59,4 @@ else
 fi
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"${command[@]}"
-status=$?
-kill "$watcher" 2>/dev/null
-stop_all
-exit $status
+run_and_end "${command[@]}"

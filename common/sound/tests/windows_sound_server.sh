@@ -34,23 +34,9 @@ step=${1:?usage: windows_sound_server.sh run <command>... | <step> <folder> <tok
 
 if [ "$step" = run ]; then
   shift
-  folder=$(mktemp -d "${TMPDIR:-/tmp}/hororo-windows-sound-XXXXXX") || exit 1
-  chmod 700 "$folder"
-  stop_all() {
-    local f
-    for f in "$folder"/*.pid; do
-      [ -e "$f" ] && kill -9 "$(cat "$f")" 2>/dev/null
-    done
-    rm -rf "$folder"
-  }
-  # Should this script itself be killed (a ctest time-out), a watcher still stops what
-  # the test started.
-  (
-    trap '' HUP INT TERM
-    while kill -0 $$ 2>/dev/null; do sleep 1; done
-    stop_all
-  ) </dev/null >/dev/null 2>&1 &
-  watcher=$!
+  # shellcheck source=SCRIPTDIR/../../testing/private_folder.sh
+  source "$(dirname "$0")/../../testing/private_folder.sh"
+  private_folder windows-sound KILL
   missing=
   for tool in pulseaudio pactl pacat parec; do
     path=$(command -v "$tool") || { missing+=" $tool"; continue; }
@@ -61,11 +47,7 @@ if [ "$step" = run ]; then
   fi
   export HORORO_SOUND_DIR=$folder HORORO_SOUND_HELPER=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
   export PULSE_SERVER=unix:$folder/pulse/native PULSE_COOKIE=$folder/cookie
-  "$@"
-  status=$?
-  kill "$watcher" 2>/dev/null
-  stop_all
-  exit $status
+  run_and_end "$@"
 fi
 
 folder=${2:?the folder}
